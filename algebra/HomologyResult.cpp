@@ -1,0 +1,29 @@
+#include "algebra/HomologyResult.h"
+
+std::ostream& operator<<(std::ostream& os, const HomologyResult& result)
+{
+    if (result.empty()) {
+        os << "  0" << std::endl;
+        return os;
+    }
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const BettiTorsionEntry& e = result[i];
+        os << "  H^" << static_cast<int>(i) << " = ";
+        if (e.torsion.empty()) {
+            if (e.betti == 0)
+                os << "0";
+            else
+                os << "Z^" << e.betti;
+        } else {
+            if (e.betti != 0)
+                os << "Z^" << e.betti << " + ";
+            for (std::size_t k = 0; k < e.torsion.size(); ++k) {
+                if (k > 0)
+                    os << " + ";
+                os << "Z/" << e.torsion[k];
+            }
+        }
+        os << std::endl;
+    }
+    return os;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The homology of a complex, one entry per dimension from 0.
+#include <ostream>
+#include <vector>
+
+struct BettiTorsionEntry {
+    int betti = 0;
+    std::vector<int> torsion;  // in the order found
+};
+
+class HomologyResult : public std::vector<BettiTorsionEntry> {
+public:
+    // Drops trailing entries with Betti number 0 and no torsion.
+    void trimTrivialTail()
+    {
+        while (!empty() && back().betti == 0 && back().torsion.empty())
+            pop_back();
+    }
+};
+
+// "  H^i = group" per entry, or "  0" for an empty result.
+std::ostream& operator<<(std::ostream& os, const HomologyResult& result);

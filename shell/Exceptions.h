@@ -1,0 +1,29 @@
+#pragma once
+// The program's two exception classes and the message builder that composes
+// exception texts as one chain of literals and values.
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+// The input does not have the embedding dimension being tried, or the engine
+// is not available for it; drives the dimension probe.
+class EmbDimException : public std::out_of_range {
+public:
+    explicit EmbDimException(const std::string& msg) : std::out_of_range(msg) {}
+};
+
+// An elementary cube of the input is not full-dimensional.
+class DimException : public std::out_of_range {
+public:
+    explicit DimException(const std::string& msg) : std::out_of_range(msg) {}
+};
+
+// Appends the ordinary stream text of a value to a string.
+template <typename T>
+std::string& operator<<(std::string& s, const T& value)
+{
+    std::ostringstream os;
+    os << value;
+    s += os.str();
+    return s;
+}

@@ -1,0 +1,24 @@
+#include "shell/Handlers.h"
+
+#include <cstdlib>
+
+#include "shell/ofstreamcout.h"
+
+namespace {
+[[noreturn]] void reportAndExit(const char* text)
+{
+    if (reportOut.enabled)
+        reportOut << text << std::endl;
+    std::exit(1);  // runs the static destructors, so "report.txt" is flushed
+}
+}  // namespace
+
+void onUnexpected()
+{
+    reportAndExit("unexpected exception thrown");
+}
+
+void onTerminate()
+{
+    reportAndExit("terminate() called");
+}

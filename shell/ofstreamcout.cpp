@@ -1,0 +1,3 @@
+#include "shell/ofstreamcout.h"
+
+ofstreamcout reportOut;
