@@ -1,13 +1,201 @@
 #pragma once
-// Placeholder until the cell set lands: the shell only needs the type.
-template <class P_BitSet, int dim>
-class EuclBitSetT;
-class BitSet;
+// The cubical cell set of one embedding dimension: a Euclidean bit set over a
+// grid in doubled coordinates, one bit per elementary cell (even coordinate a
+// point factor, odd an open unit interval). The constructors build a grid of
+// odd widths whose border layers are vertex layers, so both faces across any
+// open coordinate of a set cell lie inside it; the padding columns of axis 0
+// stay clear. A set read straight from a file of cells keeps the file's grid
+// and bits, and the collapses must not rely on those invariants for it.
+#include <climits>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "bitsets/BitSet.h"
+#include "bitsets/EuclBitSetT.h"
+#include "cellsets/CellGrid.h"
+
+template <class ESET>
+class RepSet;
+class ElementaryCube;
 
 struct DefaultSimplificator {};
 
+template <class P_EuclSet>
+struct EuclSetDim;
+template <class P_BitSet, int d>
+struct EuclSetDim<EuclBitSetT<P_BitSet, d>> {
+    static constexpr int value = d;
+};
+
 template <class P_EuclSet, class P_CubCellSetSimplificator>
-class CubCellSetT {};
+class CubCellSetT : public P_EuclSet {
+public:
+    static constexpr int dim = EuclSetDim<P_EuclSet>::value;
+    using Grid = CellGrid<dim>;
+    using Cell = CellCursor<dim>;
+    using Word = typename Grid::Word;
+
+    CubCellSetT(int width, bool clear) : P_EuclSet(width, clear) {}
+    CubCellSetT(const int* widths, bool clear) : P_EuclSet(widths, clear) {}
+
+    // Every full cube of the source (point c = the cube with lower corner c)
+    // with all its faces; points in the padding columns of the source are
+    // ignored.
+    explicit CubCellSetT(const P_EuclSet& fullCubes);
+
+    // From a set of cells, each alone, or of elementary cubes of any
+    // dimension, each with its closure.
+    template <class ESET>
+    explicit CubCellSetT(const RepSet<ESET>& set);
+
+    // A cell set holds a whole grid: it is moved by swap, never copied.
+    CubCellSetT(const CubCellSetT&) = delete;
+    CubCellSetT& operator=(const CubCellSetT&) = delete;
+
+    void swap(CubCellSetT& other) { P_EuclSet::swap(other); }
+
+    // Free face collapses, one sweep per face dimension from dim-1 down to 0;
+    // returns the number of pairs removed.
+    std::int64_t freeFaceCollapses();
+    bool isFreeFace(Cell& cell, Cell& coface) const;
+
+    // Free coface collapses by a breadth-first search from every vertex;
+    // returns the number of searches. Valid only on a set closed under faces.
+    std::int64_t freeCofaceCollapses();
+    bool isVertex(const Cell& cell) const;
+    bool isFreeCoface(Cell& cell, Cell& face) const;
+    // Appends the keys of the cofaces of the cell that are in the set.
+    void collectCofaces(Cell& cell, std::deque<std::uint64_t>& queue) const;
+
+    // Every face of every set cell is set; a face outside the grid counts as
+    // missing.
+    bool isClosedUnderFaces() const;
+
+    Grid grid() const { return Grid(*this); }
+
+private:
+    static int gridWidth(std::int64_t extent)
+    {
+        const std::int64_t w = 2 * extent + 1;
+        if (extent < 0 || w > INT_MAX)
+            throw std::runtime_error(
+                "CubCellSetT<P_EuclSet,P_CubCellSetSimplificator>: grid width out of the int range");
+        return static_cast<int>(w);
+    }
+};
+
+template <class P_EuclSet, class P_CubCellSetSimplificator>
+CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const P_EuclSet& fullCubes) : P_EuclSet(0, false)
+{
+    int widths[dim];
+    std::int64_t n[dim];
+    for (int i = 0; i < dim; ++i) {
+        n[i] = i == 0 ? fullCubes.actualBitWidth0 : fullCubes.paddedBitWidth[i];
+        widths[i] = gridWidth(n[i]);
+    }
+    CubCellSetT cells(widths, true);
+    const Grid target(cells);
+    const CellGrid<dim> source(fullCubes);
+
+    // The centre 2c+1 of every cube and its two neighbours along axis 0: a
+    // source word spreads over two target words and bit 0 of a third.
+    source.forEachRow([&](std::int64_t base, const int* c) {
+        std::int64_t t = 0;
+        for (int i = 1; i < dim; ++i)
+            t += (2 * std::int64_t(c[i]) + 1) * target.wordStride[i];
+        for (std::int64_t k = 0; k < source.rowWords; ++k) {
+            const std::int64_t valid = n[0] - 32 * k;
+            if (valid <= 0)
+                break;
+            Word s = source.words[base + k];
+            if (valid < 32)
+                s &= (Word(1) << valid) - 1;
+            if (!s)
+                continue;
+            std::uint64_t e = s;
+            e = (e | e << 16) & 0x0000FFFF0000FFFFull;
+            e = (e | e << 8) & 0x00FF00FF00FF00FFull;
+            e = (e | e << 4) & 0x0F0F0F0F0F0F0F0Full;
+            e = (e | e << 2) & 0x3333333333333333ull;
+            e = (e | e << 1) & 0x5555555555555555ull;
+            const std::uint64_t closed = e | e << 1 | e << 2;
+            // Words beyond the line are touched only when they get a bit.
+            Word* w = target.words + t + 2 * k;
+            w[0] |= Word(closed);
+            if (Word hi = Word(closed >> 32))
+                w[1] |= hi;
+            if (s >> 31)
+                w[2] |= 1u;
+        }
+        return true;
+    });
+    // Closure along every further axis: each line with an odd coordinate there
+    // passes its bits to its two neighbour lines.
+    for (int i = 1; i < dim; ++i) {
+        const std::int64_t step = target.wordStride[i];
+        target.forEachRow([&](std::int64_t base, const int* x) {
+            if (x[i] % 2 == 1)
+                for (std::int64_t k = 0; k < target.rowWords; ++k) {
+                    const Word v = target.words[base + k];
+                    target.words[base + k - step] |= v;
+                    target.words[base + k + step] |= v;
+                }
+            return true;
+        });
+    }
+    swap(cells);
+}
+
+template <class P_EuclSet, class P_CubCellSetSimplificator>
+template <class ESET>
+CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const RepSet<ESET>& set) : P_EuclSet(0, false)
+{
+    constexpr bool closure = std::is_same<ESET, ElementaryCube>::value;
+    for (const ESET& e : set)
+        if (e.embDim != dim)
+            throw std::runtime_error("CubCellSetT<P_EuclSet,P_CubCellSetSimplificator>::importRepSetOfElementaryCube: "
+                                     "incorrect embedding dimension");
+    int lower[dim] = {}, upper[dim] = {};
+    set.enclosingBox(lower, upper);
+    int widths[dim];
+    for (int i = 0; i < dim; ++i)
+        widths[i] = gridWidth(std::int64_t(upper[i]) - lower[i]);
+    CubCellSetT cells(widths, true);
+    const Grid g(cells);
+
+    for (const ESET& e : set) {
+        int lo[dim], hi[dim];
+        for (int i = 0; i < dim; ++i) {
+            // The shift is even, so x keeps the parity of the input coordinate.
+            const int x = static_cast<int>(e.coords[i] - 2 * std::int64_t(lower[i]));
+            const bool open = closure && x % 2 == 1;
+            lo[i] = open ? x - 1 : x;
+            hi[i] = open ? x + 1 : x;
+        }
+        // Odometer over the box lo..hi, axis 0 fastest.
+        int x[dim];
+        for (int i = 0; i < dim; ++i)
+            x[i] = lo[i];
+        for (;;) {
+            g.cellAt(x).setBit();
+            int j = 0;
+            while (j < dim && ++x[j] > hi[j]) {
+                x[j] = lo[j];
+                ++j;
+            }
+            if (j == dim)
+                break;
+        }
+    }
+    swap(cells);
+}
+
+#include "cellsets/FreeFaceCollapses.h"
+#include "cellsets/FreeCofaceCollapses.h"
+#include "cellsets/ClosedUnderFaces.h"
 
 template <int dim>
 using CubCellSet = CubCellSetT<EuclBitSetT<BitSet, dim>, DefaultSimplificator>;

@@ -1,11 +1,128 @@
 #pragma once
-// Placeholder loader: rejects every dimension until the readers land.
+// The loader of one embedding dimension: any input file becomes a non-empty
+// cubical cell set. The first two bytes tell the kind: 'B','R' a bmd file of
+// cells, 'B' and anything else a bitmap of full cubes, every other file text.
+// A text file goes to the cube-file reader first; a set in the set notation
+// that the reader refuses as full cubes is read once more as a set of cubes
+// (a cube not full) or of cells (a factor in the cell notation).
+#include <cstdint>
+#include <fstream>
+#include <ios>
+#include <stdexcept>
+#include <string>
+
+#include "bitsets/BitSet.h"
+#include "bitsets/EuclBitSetT.h"
 #include "cellsets/CubCellSetT.h"
+#include "cellsets/ElementaryCell.h"
+#include "cubetext/CommentSkippingReader.h"
+#include "cubetext/CubeFileReader.h"
+#include "cubetext/ElementaryCube.h"
+#include "cubetext/RepSet.h"
 #include "shell/CRef.h"
 #include "shell/Exceptions.h"
+#include "shell/Stopwatch.h"
+#include "shell/ofstreamcout.h"
+
+namespace loader {
+
+// Reads the set notation from the start of the file again, past the same
+// leading comments and blanks that the first reading skipped, and builds the
+// cell set of it into result.
+template <class ESET, int dim>
+void rereadAsSet(std::ifstream& file, std::streampos start, CubCellSet<dim>& result)
+{
+    file.clear();
+    file.seekg(start);
+    CommentSkippingReader skipper(file);
+    char c = ' ';
+    skipper >> c;
+    if (file.good())
+        file.putback(c);
+    RepSet<ESET> elements;
+    file >> elements;
+    if (elements.embDim() != dim)
+        throw EmbDimException(incorrectSetDimensionMessage);
+    CubCellSet<dim> built(elements);
+    result.swap(built);
+}
 
 template <int dim>
-CRef<CubCellSet<dim>> readCubCellSet(const char* /*fileName*/)
+void readTextFile(const char* fileName, std::ios_base::iostate stateAfterProbe, CubCellSet<dim>& result)
 {
-    throw EmbDimException("no loader for this dimension yet");
+    Stopwatch sw;
+    std::ifstream file(fileName);
+    // The reopened stream keeps the state of the probe, so a file of fewer
+    // than two bytes reaches the reader at its end.
+    file.setstate(stateAfterProbe);
+    const std::streampos start = file.tellg();
+    enum class Reread { none, asCubes, asCells } reread = Reread::none;
+    try {
+        EuclBitSetT<BitSet, dim> cubes(0, true);
+        file >> cubes;
+        CubCellSet<dim> built(cubes);
+        result.swap(built);
+    } catch (const std::ios_base::failure&) {
+        reread = Reread::asCells;
+    } catch (const DimException&) {
+        reread = Reread::asCubes;
+    }
+    if (reread == Reread::asCubes)
+        rereadAsSet<ElementaryCube, dim>(file, start, result);
+    else if (reread == Reread::asCells)
+        rereadAsSet<ElementaryCell, dim>(file, start, result);
+    file.close();
+    reportOut << "Reading completed in " << sw << std::endl;
+}
+
+template <int dim>
+void printStatistics(const CubCellSet<dim>& cells, std::int64_t n)
+{
+    reportOut << "Found " << n << " cells with enclosing box: (";
+    long double volume = 1;
+    for (int i = 0; i < dim; ++i) {
+        const int w = i == 0 ? cells.actualBitWidth0 : cells.paddedBitWidth[i];
+        volume *= w;
+        reportOut << w << " ";
+    }
+    reportOut << ")\nCovering is: " << static_cast<int>(n / volume * 100) << "%\n";
+}
+
+} // namespace loader
+
+template <int dim>
+CRef<CubCellSet<dim>> readCubCellSet(const char* fileName)
+{
+    using CellSet = CubCellSet<dim>;
+    CRef<CellSet> result(new CellSet(0, false));
+
+    std::ifstream file(fileName);
+    if (!file.good()) {
+        std::string msg;
+        msg << "Unable to open file " << fileName << " for reading \n";
+        throw std::runtime_error(msg);
+    }
+    const int first = file.get();
+    const int second = file.get();
+    const std::ios_base::iostate stateAfterProbe = file.rdstate();
+    file.close();
+
+    if (first == 'B' && second == 'R') {
+        CellSet read(0, false);
+        read.readBitmapFile(fileName);
+        result().swap(read);
+    } else if (first == 'B') {
+        EuclBitSetT<BitSet, dim> cubes(0, true);
+        cubes.readBitmapFile(fileName);
+        CellSet built(cubes);
+        result().swap(built);
+    } else {
+        loader::readTextFile<dim>(fileName, stateAfterProbe, result());
+    }
+
+    const std::int64_t n = result().cardinality();
+    if (n == 0)
+        throw std::runtime_error("An empty set found on input ");
+    loader::printStatistics<dim>(result(), n);
+    return result;
 }

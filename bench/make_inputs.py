@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Makes seeded benchmark inputs: bmd volumes and a 1-bit BMP picture.
+
+usage: make_inputs.py DIR [SIDE3D] [SIDE2D]
+"""
+import random
+import struct
+import sys
+
+
+def random_words(rng, count, density):
+    """32-bit words whose bits are set with probability 1/4, 1/2 or 3/4."""
+    words = []
+    for _ in range(count):
+        a = rng.getrandbits(32)
+        if density == 0.25:
+            a &= rng.getrandbits(32)
+        elif density == 0.75:
+            a |= rng.getrandbits(32)
+        words.append(a)
+    return words
+
+
+def write_bmd(path, widths, words):
+    """A bmd file of full cubes ('B','D'); axis 0 is a multiple of 32 here."""
+    with open(path, "wb") as f:
+        f.write(b"BD")
+        f.write(struct.pack("<iii", len(widths), len(words), widths[0]))
+        f.write(struct.pack("<%di" % len(widths), *widths))
+        f.write(struct.pack("<%dI" % len(words), *words))
+
+
+
+def write_bmp(path, width, height, words):
+    """A 1-bit BMP, white for pixel value 0 and black (the points) for 1."""
+    row_words = width // 32
+    assert row_words * 32 == width
+    table = [int("{:08b}".format(b)[::-1], 2) for b in range(256)]
+    data = bytearray(struct.pack("<%dI" % len(words), *words))
+    data = bytes(table[b] for b in data)  # BMP stores the leftmost pixel in the top bit
+    with open(path, "wb") as f:
+        f.write(b"BM")
+        f.write(struct.pack("<IhhI", 62 + len(data), 0, 0, 62))
+        f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(data), 0, 0, 2, 0))
+        f.write(struct.pack("<II", 0x00FFFFFF, 0))
+        f.write(data)
+
+
+def main():
+    out = sys.argv[1]
+    side3 = int(sys.argv[2]) if len(sys.argv) > 2 else 256
+    side2 = int(sys.argv[3]) if len(sys.argv) > 3 else 8192
+    rng = random.Random(20261227)
+    n3 = (side3 // 32) * side3 * side3
+    write_bmd(out + "/solid%d.bmd" % side3, [side3] * 3, [0xFFFFFFFF] * n3)
+    write_bmd(out + "/porous%d.bmd" % side3, [side3] * 3, random_words(rng, n3, 0.75))
+    n2 = (side2 // 32) * side2
+    write_bmp(out + "/porous%d.bmp" % side2, side2, side2, random_words(rng, n2, 0.5))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,287 @@
+#pragma once
+// BitSet: an owned, counted array of 32-bit words with a small set algebra.
+// Bit b of a word w is (w >> b) & 1; seen as one bit sequence, bit k is bit
+// k % 32 of word k / 32. Every bit of every word belongs to the set.
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <new>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bitsets/BitSetIter.h"
+#include "shell/Exceptions.h"
+
+class BitSet;
+std::istream& operator>>(std::istream& in, BitSet& set);
+
+class BitSet {
+public:
+    using Word = std::uint32_t;
+    // A length of this many words or more no longer fits 32 bits as a byte count.
+    static constexpr std::uint32_t lengthLimit = std::uint32_t(1) << 30;
+
+    BitSet(std::uint32_t length, bool clearWords) : wordCount(length)
+    {
+        allocateWords();
+        if (clearWords)
+            clear();
+    }
+    // Takes over an array from array new; nothing is copied or zeroed.
+    BitSet(std::uint32_t length, Word* takenWords)
+        : wordCount(length), wordsBegin(takenWords), wordsEnd(takenWords ? takenWords + length : nullptr)
+    {
+    }
+    BitSet(const BitSet& other, bool clearWords) : wordCount(other.wordCount)
+    {
+        allocateWords();
+        if (clearWords)
+            clear();
+        else
+            copyWordsFrom(other);
+    }
+    BitSet(const BitSet& other) : BitSet(other, false) {}
+    explicit BitSet(const std::string& text) : wordCount(0)
+    {
+        allocateWords();
+        std::istringstream in(text);
+        in >> *this;
+    }
+    ~BitSet() { delete[] wordsBegin; }
+
+    BitSet& operator=(const BitSet& other)
+    {
+        if (this == &other)
+            return *this;
+        wordCount = other.wordCount;
+        delete[] wordsBegin;
+        allocateWords();
+        copyWordsFrom(other);
+        return *this;
+    }
+
+    // Sets begin and end to null, checks the length and allocates uncleared words.
+    void allocateWords()
+    {
+        wordsBegin = nullptr;
+        wordsEnd = nullptr;
+        if (wordCount >= lengthLimit) {
+            std::string msg;
+            msg << "Requested bitmap length of " << wordCount
+                << " words exceeds the size of long (when counted in bytes)";
+            throw std::runtime_error(msg);
+        }
+        if (wordCount == 0)
+            return;
+        try {
+            wordsBegin = new Word[wordCount];
+        } catch (const std::bad_alloc&) {
+            std::string msg;
+            msg << "Memory request for bitmap of " << std::uint64_t(4) * wordCount << " bytes failed";
+            throw std::runtime_error(msg);
+        }
+        wordsEnd = wordsBegin + wordCount;
+    }
+
+    BitSet& clear()
+    {
+        for (Word* w = wordsBegin; w != wordsEnd; ++w)
+            *w = 0;
+        return *this;
+    }
+    std::uint32_t length() const { return wordCount; }
+    BitSet& complement()
+    {
+        for (Word* w = wordsBegin; w != wordsEnd; ++w)
+            *w = ~*w;
+        return *this;
+    }
+    void reverseBitsInWords()
+    {
+        for (Word* w = wordsBegin; w != wordsEnd; ++w)
+            *w = reverseBytes(reverseBitsInBytes(*w));
+    }
+    void swapBytesInWords()
+    {
+        for (Word* w = wordsBegin; w != wordsEnd; ++w)
+            *w = reverseBytes(*w);
+    }
+
+    bool operator==(const BitSet& other) const
+    {
+        if (wordCount != other.wordCount)
+            throw "Request to compare two bitmaps of different length\n";
+        for (std::uint32_t i = 0; i < wordCount; ++i)
+            if (wordsBegin[i] != other.wordsBegin[i])
+                return false;
+        return true;
+    }
+    bool operator<=(const BitSet& other) const
+    {
+        if (wordCount != other.wordCount)
+            throw "Request to compare two bitmaps of different length\n";
+        for (std::uint32_t i = 0; i < wordCount; ++i)
+            if ((wordsBegin[i] & other.wordsBegin[i]) != wordsBegin[i])
+                return false;
+        return true;
+    }
+    BitSet& operator-=(const BitSet& other)
+    {
+        if (wordCount != other.wordCount) {
+            std::string msg;
+            msg << "Request to assign to a bitmap of different lengths: " << wordCount << " and " << other.wordCount;
+            throw std::runtime_error(msg);
+        }
+        for (std::uint32_t i = 0; i < wordCount; ++i)
+            wordsBegin[i] &= ~other.wordsBegin[i];
+        return *this;
+    }
+    BitSet& operator*=(const BitSet& other)
+    {
+        if (wordCount != other.wordCount)
+            throw "Request to multiply two bitmaps of different length\n";
+        for (std::uint32_t i = 0; i < wordCount; ++i)
+            wordsBegin[i] &= other.wordsBegin[i];
+        return *this;
+    }
+    BitSet& operator+=(const BitSet& other)
+    {
+        if (wordCount != other.wordCount)
+            throw "Request to add two bitmaps of different length\n";
+        for (std::uint32_t i = 0; i < wordCount; ++i)
+            wordsBegin[i] |= other.wordsBegin[i];
+        return *this;
+    }
+
+    // Number of set bits; 64-bit since a set may hold up to 2^35 bits.
+    std::int64_t cardinality() const
+    {
+        std::int64_t n = 0;
+        for (const Word* w = wordsBegin; w != wordsEnd; ++w)
+            n += __builtin_popcount(*w);
+        return n;
+    }
+    bool isEmpty() const
+    {
+        for (const Word* w = wordsBegin; w != wordsEnd; ++w)
+            if (*w)
+                return false;
+        return true;
+    }
+    BitSetIter begin() const { return BitSetIter(*this); }
+    BitSetIter end() const { return BitSetIter(*this, wordsEnd); }
+
+    // Exchange of contents: all three fields, no word copied.
+    void swap(BitSet& other)
+    {
+        std::swap(wordCount, other.wordCount);
+        std::swap(wordsBegin, other.wordsBegin);
+        std::swap(wordsEnd, other.wordsEnd);
+    }
+
+    static Word reverseBitsInBytes(Word w)
+    {
+        w = ((w >> 1) & 0x55555555u) | ((w & 0x55555555u) << 1);
+        w = ((w >> 2) & 0x33333333u) | ((w & 0x33333333u) << 2);
+        return ((w >> 4) & 0x0F0F0F0Fu) | ((w & 0x0F0F0F0Fu) << 4);
+    }
+    static Word reverseBytes(Word w)
+    {
+        return (w >> 24) | ((w >> 8) & 0x0000FF00u) | ((w << 8) & 0x00FF0000u) | (w << 24);
+    }
+
+    // Named apart from the members length(), begin() and end().
+    std::uint32_t wordCount = 0;
+    Word* wordsBegin = nullptr; // null when the set has no words
+    Word* wordsEnd = nullptr;   // wordsBegin + wordCount, null with it
+
+private:
+    void copyWordsFrom(const BitSet& other)
+    {
+        for (std::uint32_t i = 0; i < wordCount; ++i)
+            wordsBegin[i] = other.wordsBegin[i];
+    }
+};
+
+// --- BitSetIter members that need the complete BitSet ---
+
+inline BitSetIter::BitSetIter(const BitSet& o) : wIt(o.wordsBegin), bit(0), owner(&o) {}
+inline BitSetIter::BitSetIter(const BitSet& o, std::pair<int, unsigned char> wordAndBit)
+    : wIt(o.wordsBegin + wordAndBit.first), bit(wordAndBit.second), owner(&o)
+{
+}
+inline BitSetIter::BitSetIter(const BitSet& o, Word* const& word) : wIt(word), bit(0), owner(&o) {}
+inline BitSetIter::BitSetIter(const BitSet& o, const BitSetIter& other)
+    : wIt(o.wordsBegin + (other.wIt - other.owner->wordsBegin)), bit(other.bit), owner(&o)
+{
+}
+inline BitSetIter::BitSetIter(const BitSet& o, std::int64_t wordIndex, int bitNumber)
+    : wIt(o.wordsBegin + wordIndex), bit(bitNumber), owner(&o)
+{
+}
+
+inline bool BitSetIter::nextSetBitInWord()
+{
+    if (bit < 0)
+        bit = 0;
+    if (bit < 32) {
+        const Word rest = *wIt >> bit;
+        if (rest) {
+            bit += __builtin_ctz(rest);
+            return true;
+        }
+    }
+    bit = 0;
+    ++wIt;
+    return false;
+}
+
+inline bool BitSetIter::nextSetBit()
+{
+    Word* const stop = owner->wordsEnd;
+    if (wIt >= stop)
+        return false;
+    if (nextSetBitInWord())
+        return true;
+    while (wIt < stop && *wIt == 0)
+        ++wIt;
+    if (wIt == stop)
+        return false;
+    bit = __builtin_ctz(*wIt);
+    return true;
+}
+
+inline std::istream& operator>>(std::istream& in, BitSet& set)
+{
+    std::vector<bool> bits;
+    char c;
+    while (in >> c) {
+        if (c != '0' && c != '1') {
+            std::string msg;
+            msg << "Incorrect character '" << c << "' found when reading bitmap. It must be 0 or 1! \n";
+            throw std::runtime_error(msg);
+        }
+        bits.push_back(c == '1');
+    }
+    const std::size_t n = bits.size();
+    const std::uint64_t words = (std::uint64_t(n) + 31) / 32;
+    // Beyond 32 bits the length would wrap before the allocation check sees it.
+    BitSet fresh(words > 0xFFFFFFFFu ? 0xFFFFFFFFu : std::uint32_t(words), true);
+    for (std::size_t k = 0; k < n; ++k)
+        if (bits[k])
+            fresh.wordsBegin[k / 32] |= BitSet::Word(1) << (k % 32);
+    set.swap(fresh);
+    return in;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const BitSet& set)
+{
+    for (const BitSet::Word* w = set.wordsBegin; w != set.wordsEnd; ++w)
+        for (int b = 0; b < 32; ++b)
+            out << int((*w >> b) & 1);
+    return out;
+}

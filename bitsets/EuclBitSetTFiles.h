@@ -1,0 +1,248 @@
+#pragma once
+// Bitmap files of EuclBitSetT; included by EuclBitSetT.h. Dimension 2 reads
+// and writes 1-bit BMP pictures, dimensions 3 to 12 bmd files. A reader
+// checks the declared size against the file's size before it allocates,
+// builds the new set apart and swaps it in only when the whole file is read.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bitsets/BmpHeader.h"
+#include "shell/Exceptions.h"
+
+namespace bitmapfile {
+
+using Word = std::uint32_t;
+
+inline bool hostIsLittleEndian()
+{
+    const Word one = 1;
+    unsigned char first;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+inline std::int64_t fileSizeOf(std::ifstream& in)
+{
+    if (!in)
+        return 0;
+    in.seekg(0, std::ios::end);
+    const std::int64_t size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    return size < 0 ? 0 : size;
+}
+
+[[noreturn]] inline void throwNegativeWidth(const char* fileName, int axis, int width)
+{
+    std::string msg;
+    msg << "Bitmap file " << fileName << " declares the negative width " << width << " of axis " << axis << "\n";
+    throw std::runtime_error(msg);
+}
+
+inline void checkNotTruncated(const char* fileName, std::int64_t declared, std::int64_t actual)
+{
+    if (declared > actual) {
+        std::string msg;
+        msg << "Bitmap file " << fileName << " is truncated: its header declares " << declared
+            << " bytes, the file holds " << actual << "\n";
+        throw std::runtime_error(msg);
+    }
+}
+
+// Words of a grid of the given widths, saturated far above any file size.
+inline std::int64_t declaredWords(const int* widths, int n)
+{
+    const std::int64_t cap = std::int64_t(1) << 40;
+    std::int64_t words = (std::int64_t(widths[0]) + 31) / 32;
+    for (int i = 1; i < n; ++i) {
+        if (widths[i] == 0)
+            return 0;
+        words = words > cap / widths[i] ? cap : words * widths[i];
+    }
+    return words;
+}
+
+// Reads the words in file order (little-endian) into place.
+inline void readWords(std::ifstream& in, Word* words, std::int64_t count, const char* fileName)
+{
+    const std::int64_t bytes = 4 * count;
+    in.read(reinterpret_cast<char*>(words), bytes);
+    if (in.gcount() != bytes) {
+        std::string msg;
+        msg << "Bitmap file " << fileName << " is truncated: " << in.gcount() << " of " << bytes
+            << " bytes of bits could be read\n";
+        throw std::runtime_error(msg);
+    }
+    if (!hostIsLittleEndian())
+        for (std::int64_t k = 0; k < count; ++k)
+            words[k] = BitSet::reverseBytes(words[k]);
+}
+
+// Writes the words little-endian, each passed through `convert`, a block at a time.
+template <class Convert>
+void writeWords(std::ofstream& out, const Word* words, std::int64_t count, Convert convert)
+{
+    const std::int64_t block = 1 << 16;
+    std::vector<unsigned char> bytes;
+    for (std::int64_t start = 0; start < count; start += block) {
+        const std::int64_t n = std::min(block, count - start);
+        bytes.resize(std::size_t(4 * n));
+        for (std::int64_t k = 0; k < n; ++k) {
+            const Word w = convert(words[start + k]);
+            for (int b = 0; b < 4; ++b)
+                bytes[std::size_t(4 * k + b)] = (unsigned char)(w >> (8 * b));
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+inline std::ofstream openForWriting(const char* fileName)
+{
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        std::string msg;
+        msg << "Unable to open file " << fileName << " for writing \n";
+        throw std::runtime_error(msg);
+    }
+    return out;
+}
+
+inline void finishWriting(std::ofstream& out, const char* fileName)
+{
+    out.close();
+    if (!out) {
+        std::string msg;
+        msg << "Writing the bitmap file " << fileName << " failed\n";
+        throw std::runtime_error(msg);
+    }
+}
+
+} // namespace bitmapfile
+
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::readBitmapFile(const char* fileName)
+{
+    if constexpr (dim == 2)
+        readBmpFile(fileName);
+    else
+        readBmdFile(fileName);
+}
+
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::writeBitmapFile(const char* fileName, int fileType) const
+{
+    if constexpr (dim == 2)
+        writeBmpFile(fileName);
+    else
+        writeBmdFile(fileName, fileType);
+}
+
+// No point may lie in the padding columns of a line.
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::clearRowPadding()
+{
+    const int used = actualBitWidth0 % 32;
+    if (used == 0)
+        return;
+    const Word keep = (Word(1) << used) - 1;
+    forEachRow([&](Word* row, const int*) { row[wordDims[0] - 1] &= keep; });
+}
+
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName)
+{
+    if constexpr (dim >= 3) {
+        std::ifstream in(fileName, std::ios::binary);
+        const std::int64_t fileSize = bitmapfile::fileSizeOf(in);
+        BmpHeader<dim> header;
+        header.read(in);
+        int widths[dim];
+        widths[0] = header.actualWidth0;
+        for (int i = 1; i < dim; ++i)
+            widths[i] = header.sizes[i];
+        for (int i = 0; i < dim; ++i)
+            if (widths[i] < 0)
+                bitmapfile::throwNegativeWidth(fileName, i, widths[i]);
+        const std::int64_t words = bitmapfile::declaredWords(widths, dim);
+        bitmapfile::checkNotTruncated(fileName, BmpHeader<dim>::byteSize + 4 * words, fileSize);
+        EuclBitSetT fileSet(widths, true);
+        bitmapfile::readWords(in, fileSet.wordsBegin, fileSet.length(), fileName);
+        fileSet.clearRowPadding();
+        swap(fileSet);
+    }
+}
+
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    const std::int64_t fileSize = bitmapfile::fileSizeOf(in);
+    BmpHeader<2> header;
+    header.read(in);
+    if (header.width < 0)
+        bitmapfile::throwNegativeWidth(fileName, 0, header.width);
+    if (header.height < 0)
+        bitmapfile::throwNegativeWidth(fileName, 1, header.height);
+    if (header.compression != 0) {
+        std::string msg;
+        msg << "BMP file " << fileName << " is compressed (compression " << header.compression
+            << "); only uncompressed pictures can be read\n";
+        throw std::runtime_error(msg);
+    }
+    const int widths[2] = {header.width, header.height};
+    const std::int64_t start = header.pixelStart();
+    const std::int64_t words = bitmapfile::declaredWords(widths, 2);
+    bitmapfile::checkNotTruncated(fileName, start + 4 * words, fileSize);
+    EuclBitSetT picture(widths, true);
+    in.seekg(start);
+    bitmapfile::readWords(in, picture.wordsBegin, picture.length(), fileName);
+    for (Word* w = picture.wordsBegin; w != picture.wordsEnd; ++w)
+        *w = BitSet::reverseBitsInBytes(*w);
+    // The points are the pixels of the smaller palette entry.
+    if (std::uint32_t(header.palette[0]) < std::uint32_t(header.palette[1]))
+        picture.P_BitSet::complement();
+    picture.clearRowPadding();
+    swap(picture);
+}
+
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::writeBmdFile(const char* fileName, int fileType) const
+{
+    if constexpr (dim >= 3) {
+        std::ofstream out = bitmapfile::openForWriting(fileName);
+        BmpHeader<dim> header;
+        header.type = fileType & 0xFFFF;
+        header.fileDim = dim;
+        header.length = int(this->length());
+        header.actualWidth0 = actualBitWidth0;
+        std::copy(paddedBitWidth, paddedBitWidth + dim, header.sizes);
+        header.write(out);
+        bitmapfile::writeWords(out, this->wordsBegin, this->length(), [](Word w) { return w; });
+        bitmapfile::finishWriting(out, fileName);
+    }
+}
+
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::writeBmpFile(const char* fileName) const
+{
+    std::ofstream out = bitmapfile::openForWriting(fileName);
+    BmpHeader<2> header;
+    header.type = BmpHeader<2>::bmpType;
+    header.fileSize = int(std::uint32_t(BmpHeader<2>::ownPixelOffset + getByteLength()));
+    header.offset = BmpHeader<2>::ownPixelOffset;
+    header.infoSize = BmpHeader<2>::ownInfoSize;
+    header.width = actualBitWidth0;
+    header.height = paddedBitWidth[1];
+    header.planes = 1;
+    header.bits = 1;
+    header.colors = 2;
+    header.palette[0] = 0x00FFFFFF; // pixel value 0: white
+    header.palette[1] = 0;          // pixel value 1: black, the points
+    header.write(out);
+    bitmapfile::writeWords(out, this->wordsBegin, this->length(), BitSet::reverseBitsInBytes);
+    bitmapfile::finishWriting(out, fileName);
+}

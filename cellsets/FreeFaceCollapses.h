@@ -1,0 +1,82 @@
+#pragma once
+// Free face collapses: a cell with exactly one coface in the set goes with
+// that coface. One sweep per face dimension q = dim-1, ..., 0, in storage
+// order over the live bits.
+//
+// A sweep works a word at a time: the cells of dimension q of a line share
+// the parity of their axis-0 coordinate, and the count of cofaces of all 32
+// cells of a word is kept in two bit planes (at least one, at least two). The
+// planes are recomputed after every removal, which keeps the result that of
+// testing the cells one by one in increasing order.
+
+template <class P_EuclSet, class P_CubCellSetSimplificator>
+std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeFaceCollapses()
+{
+    const Grid g(*this);
+    std::int64_t count = 0;
+    for (int q = dim - 1; q >= 0; --q) {
+        g.forEachRow([&](std::int64_t base, const int* x) {
+            int rowOdd = 0;
+            for (int i = 1; i < dim; ++i)
+                rowOdd += x[i] & 1;
+            const int oddX0 = q - rowOdd;
+            if (oddX0 != 0 && oddX0 != 1)
+                return true;
+            const Word mask = oddX0 ? Grid::oddBits : Grid::evenBits;
+            // Word steps to the cofaces across the even coordinates of the line.
+            std::int64_t steps[2 * dim];
+            int nSteps = 0;
+            for (int i = 1; i < dim; ++i) {
+                if (x[i] & 1)
+                    continue;
+                if (x[i] > 0)
+                    steps[nSteps++] = -g.wordStride[i];
+                if (x[i] < g.width[i] - 1)
+                    steps[nSteps++] = g.wordStride[i];
+            }
+            for (std::int64_t k = 0; k < g.rowWords; ++k) {
+                Word* const w = g.words + base + k;
+                Word done = 0;
+                for (;;) {
+                    const Word v = *w;
+                    Word cand = v & mask & ~done;
+                    if (!cand)
+                        break;
+                    Word one = 0, two = 0;
+                    auto add = [&one, &two](Word n) {
+                        two |= one & n;
+                        one |= n;
+                    };
+                    if (!oddX0) {
+                        // Across axis 0 an even cell's cofaces are its neighbour
+                        // bits; bit 0 borrows bit 31 of the previous word of the line.
+                        add(v << 1 | (k > 0 ? w[-1] >> 31 : 0));
+                        add(v >> 1);
+                    }
+                    for (int s = 0; s < nSteps; ++s)
+                        add(w[steps[s]]);
+                    cand &= one & ~two;
+                    if (!cand)
+                        break;
+                    const int b = __builtin_ctz(cand);
+                    Cell cell = g.cellInRow(base, x, int(32 * k + b));
+                    Cell coface;
+                    if (isFreeFace(cell, coface)) {
+                        cell.clearBit();
+                        coface.clearBit();
+                        ++count;
+                    }
+                    done = b == 31 ? ~Word(0) : (Word(2) << b) - 1;
+                }
+            }
+            return true;
+        });
+    }
+    return count;
+}
+
+template <class P_EuclSet, class P_CubCellSetSimplificator>
+bool CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::isFreeFace(Cell& cell, Cell& coface) const
+{
+    return cell.singleSetNeighbour(0, coface);
+}

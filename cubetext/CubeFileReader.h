@@ -1,0 +1,349 @@
+#pragma once
+// The reader of text cube files ("cubfile") into a bit set of full cubes:
+// point x is set when the file lists the full cube whose lower corner is
+// x + offset, offset being the lower corner of the box of all cubes. Three
+// forms, told apart by the first significant character: '{' a set in the set
+// notation, a digit one cube per line, anything else a list "(x1,...,xn)"
+// with optional 'd' (dimension) and 'b' (box) header lines.
+//
+// The streams behave as the reader expects: a failed extraction stores
+// nothing and the reading goes on with the last character and number read.
+// Where that would never end, the reading stops with a std::runtime_error.
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bitsets/EuclBitSetT.h"
+#include "cubetext/CommentSkippingReader.h"
+#include "cubetext/ElementaryCube.h"
+#include "cubetext/RepSet.h"
+#include "shell/Exceptions.h"
+
+// A set in the set notation whose elements do not have the dimension tried.
+inline const char* const incorrectSetDimensionMessage =
+    "operator>>(istream&,EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube): incorrect embedding dimension";
+
+template <class P_BitSet, int dim>
+class CubeFileReader {
+public:
+    using EuclSet = EuclBitSetT<P_BitSet, dim>;
+
+    CubeFileReader(std::istream& is, EuclSet& target) : is(is), in(is), target(target) {}
+
+    void read()
+    {
+        if (is.eof())
+            throw std::runtime_error("cubfile seems to be empty!");
+        if (is.fail())
+            throw std::runtime_error("cubfile could not be read!");
+        entry = is.tellg();
+        target.clear();
+        char c = ' ';
+        in >> c;
+        putBack(c);
+        if (c == '{')
+            readSetForm();
+        else if (isDigit(c))
+            readLineForm();
+        else
+            readListForm(c);
+    }
+
+private:
+    static bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+    // A character goes back only into a stream that has not failed, so the
+    // end-of-file state of the stream stays as it was.
+    void putBack(char c)
+    {
+        if (is.good())
+            is.putback(c);
+    }
+
+    // The end of the stream. A stream that failed without reaching its end
+    // would fail every later read the same way, so the reading stops here.
+    bool ended(const char* where)
+    {
+        if (is.eof())
+            return true;
+        if (is.fail())
+            throw std::runtime_error(std::string("operator>>: ") + where + " could not be read in a cubfile!");
+        return false;
+    }
+
+    void takeOver(EuclSet& built) { target.swap(built); }
+
+    void importCubes(const RepSet<ElementaryCube>& cubes)
+    {
+        EuclSet built(0, true);
+        built.importRepSetOfElementaryCube(cubes);
+        takeOver(built);
+    }
+
+    void readSetForm()
+    {
+        RepSet<ElementaryCube> cubes;
+        in >> cubes;
+        if (cubes.embDim() != dim)
+            throw EmbDimException(incorrectSetDimensionMessage);
+        importCubes(cubes);
+    }
+
+    void readLineForm()
+    {
+        RepSet<ElementaryCube> cubes;
+        char line[256];
+        for (;;) {
+            char c = ' ';
+            in >> c;
+            if (is.eof() || !isDigit(c))
+                break;
+            is.putback(c);
+            is.get(line, sizeof line, '\n');
+            const std::vector<int> values = lineValues(line);
+            if (values.size() != static_cast<std::size_t>(dim)) {
+                std::string msg;
+                msg << "Found box of dimension " << values.size() << " different from expected " << dim
+                    << " when reading a cubfile!";
+                throw EmbDimException(msg);
+            }
+            cubes.insert(ElementaryCube(values.data(), dim));
+        }
+        importCubes(cubes);
+    }
+
+    // The numbers at the start of a line, up to its first character that is
+    // neither blank nor a digit.
+    static std::vector<int> lineValues(const char* line)
+    {
+        std::istringstream ls(line);
+        std::vector<int> values;
+        char c = ' ';
+        ls >> c;
+        while (isDigit(c) && !ls.eof()) {
+            ls.putback(c);
+            int v;
+            if (!(ls >> v))
+                throw std::runtime_error("Found a number outside the int range when reading a cubfile!");
+            values.push_back(v);
+            ls >> c;
+        }
+        return values;
+    }
+
+    // Characters up to the first digit, which is put back for the number.
+    void skipToDigit()
+    {
+        char c = ' ';
+        do {
+            in >> c;
+            if (is.eof() || is.fail())
+                throw std::runtime_error("operator>>: No number after a header letter of a cubfile!");
+        } while (!isDigit(c));
+        is.putback(c);
+    }
+
+    void readListForm(char first)
+    {
+        int lineNo = 0;
+        unsigned n = 0;
+        bool boxPass = true;
+        if (first == 'd') {
+            skipToDigit();
+            int declared = 0;
+            in >> declared;
+            if (declared != dim) {
+                std::string msg;
+                msg << "Declared dimension is " << declared << " but must be " << dim << "! \n";
+                throw EmbDimException(msg);
+            }
+            lineNo = 1;
+            n = dim;
+            char c = first;
+            in >> c;
+            if (c == 'b') {
+                readBoxHeader(n);
+                lineNo = 2;
+                boxPass = false;
+            } else {
+                putBack(c);
+            }
+        }
+        if (boxPass)
+            n = findBox(lineNo);
+        EuclSet built(sizes.data(), true);
+        takeOver(built);
+        readCubes(boxPass ? 0 : lineNo, n);
+    }
+
+    void readBoxHeader(unsigned n)
+    {
+        skipToDigit();
+        for (unsigned i = 0; i < n; ++i) {
+            int size;
+            if (!(is >> size))
+                throw std::runtime_error("operator>>: The box sizes of a cubfile could not be read!");
+            if (size < 0) {
+                std::string msg;
+                msg << "operator>>: Negative box size " << size << " in a cubfile!";
+                throw std::runtime_error(msg);
+            }
+            sizes.push_back(size);
+            offsets.push_back(0);
+        }
+    }
+
+    // The first pass: the number of coordinates from the first cube, then
+    // the box of all cubes. The stream goes back to the entry afterwards.
+    unsigned findBox(int lineNo)
+    {
+        char c = ' ';
+        while (c != '(' && !ended("The text before the first cube"))
+            in >> c;
+        putBack(c);
+        if (is.eof())
+            throw std::runtime_error("operator>>: No opening ( found when trying to determine the dimension in a list of cubes!");
+        in >> c;
+        ++lineNo;
+        std::vector<int> minimum, maximum;
+        int v = 0;
+        do {
+            in >> v;
+            in >> c;
+            if (ended("A coordinate of the first cube"))
+                throw std::runtime_error("operator>>: No closing ) found when trying to determine the dimension in a list of cubes!");
+            if (c == ',' || c == ')') {
+                minimum.push_back(v);
+                maximum.push_back(v);
+            }
+        } while (c != ')');
+        const unsigned n = static_cast<unsigned>(minimum.size());
+        if (n != static_cast<unsigned>(dim)) {
+            std::string msg;
+            msg << "Found box of dimension " << n << " but " << dim << " expected!";
+            throw EmbDimException(msg);
+        }
+        for (;;) {
+            in >> c;
+            if (ended("The text between two cubes"))
+                break;
+            if (c != '(')
+                throw openingExpected(c, lineNo);
+            ++lineNo;
+            for (unsigned i = 0;;) {
+                in >> v;
+                if (v < minimum[i])
+                    minimum[i] = v;
+                if (v > maximum[i])
+                    maximum[i] = v;
+                in >> c;
+                ++i;
+                if (c == ')' && i == n)
+                    break;
+                if (c == ')' || i == n)
+                    throw wrongCount(n, lineNo, "when determining the bounding box of a cubfile!");
+                if (c != ',')
+                    throw separatorExpected(c, lineNo, "when determining the bounding box of a cubfile!");
+            }
+        }
+        for (unsigned i = 0; i < n; ++i) {
+            const std::int64_t width = std::int64_t{maximum[i]} - minimum[i] + 1;
+            if (width > INT_MAX) {
+                std::string msg;
+                msg << "operator>>: The bounding box of a cubfile is too wide on axis " << i << "!";
+                throw std::runtime_error(msg);
+            }
+            sizes.push_back(static_cast<int>(width));
+            offsets.push_back(minimum[i]);
+        }
+        is.clear();
+        is.seekg(entry);
+        return n;
+    }
+
+    // The second pass: every cube is set straight into its bit. The line
+    // numbers go on from the header lines, or from 0 after a box pass.
+    void readCubes(int lineNo, unsigned n)
+    {
+        char c = ' ';
+        while (c != '(' && !ended("The text before the first cube"))
+            in >> c;
+        putBack(c);
+        std::vector<int> y(n);
+        int x = 0;
+        for (;;) {
+            ++lineNo;
+            in >> c;
+            if (ended("The text between two cubes"))
+                return;
+            if (c != '(')
+                throw openingExpected(c, lineNo);
+            for (unsigned i = 0;;) {
+                in >> x;
+                const std::int64_t yi = std::int64_t{x} - offsets[i];
+                if (yi < 0 || yi >= sizes[i]) {
+                    std::string msg;
+                    msg << "operator>>: Coordinate " << yi << " on line " << lineNo << " is out of the provided bounding box!";
+                    throw std::runtime_error(msg);
+                }
+                y[i] = static_cast<int>(yi);
+                in >> c;
+                ++i;
+                if (c == ')' && i == n)
+                    break;
+                if (c == ')' || i == n)
+                    throw wrongCount(n, lineNo, "when reading a cubfile!");
+                if (c != ',')
+                    throw separatorExpected(c, lineNo, "when reading a cubfile!");
+            }
+            setPoint(y);
+            if (++cubeCount % 100000 == 0)
+                std::cout << "Read " << cubeCount / 100000 << " * " << 100000 << " bytes \n";
+        }
+    }
+
+    void setPoint(const std::vector<int>& y)
+    {
+        target.wordsBegin[target.wordIndexOf(y.data())] |= typename P_BitSet::Word(1) << (y[0] % 32);
+    }
+
+    static std::runtime_error openingExpected(char c, int lineNo)
+    {
+        std::string msg;
+        msg << "Got '" << c << "' on line " << lineNo << " and '(' expected when reading a cubfile!";
+        return std::runtime_error(msg);
+    }
+
+    static EmbDimException wrongCount(unsigned n, int lineNo, const char* when)
+    {
+        std::string msg;
+        msg << "Found box of dimension different from " << n << " on line " << lineNo << " " << when;
+        return EmbDimException(msg);
+    }
+
+    static std::runtime_error separatorExpected(char c, int lineNo, const char* when)
+    {
+        std::string msg;
+        msg << "Got '" << c << "' on line " << lineNo << " and ',' or ')' expected " << when;
+        return std::runtime_error(msg);
+    }
+
+    std::istream& is;
+    CommentSkippingReader in;
+    EuclSet& target;
+    std::streampos entry;
+    std::vector<int> sizes, offsets;
+    std::int64_t cubeCount = 0;
+};
+
+template <class P_BitSet, int dim>
+std::istream& operator>>(std::istream& is, EuclBitSetT<P_BitSet, dim>& set)
+{
+    CubeFileReader<P_BitSet, dim>(is, set).read();
+    return is;
+}

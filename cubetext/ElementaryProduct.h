@@ -1,0 +1,93 @@
+#pragma once
+// What elementary cubes and elementary cells have in common: both are
+// products of factors held as doubled coordinates (2k a point [k], 2k+1 the
+// unit interval from k to k+1). These helpers keep the two classes thin.
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+namespace elementary {
+
+// Parity and halving in doubled coordinates, correct for negative values
+// (C++'s / and % truncate toward zero).
+inline bool isOdd(int c) { return c % 2 != 0; }
+inline int parity(int c) { return isOdd(c) ? 1 : 0; }
+inline int floorHalf(int c) { return c / 2 - (c < 0 && isOdd(c) ? 1 : 0); }
+inline int ceilHalf(int c) { return c / 2 + (c > 0 && isOdd(c) ? 1 : 0); }
+
+// A new array holding the n values, or null for n <= 0.
+inline int* copyCoords(const int* src, int n)
+{
+    if (n <= 0)
+        return nullptr;
+    int* dst = new int[n];
+    std::copy(src, src + n, dst);
+    return dst;
+}
+
+// Lexicographic over the left operand's n coordinates.
+inline bool lessCoords(const int* a, const int* b, int n)
+{
+    return std::lexicographical_compare(a, a + n, b, b + n);
+}
+
+inline int oddCount(const int* c, int n)
+{
+    return n <= 0 ? 0 : static_cast<int>(std::count_if(c, c + n, isOdd));
+}
+
+// The coordinate of a face across c: c made even by going down, plus 2 for
+// the upper face.
+inline int faceCoord(int c, bool upper)
+{
+    return (isOdd(c) ? c - 1 : c) + (upper ? 2 : 0);
+}
+
+// Calls visit(face, sign) for the lower and then the upper face of every odd
+// coordinate in axis order; the k-th odd coordinate gives -(-1)^k, (-1)^k.
+template <class E, class Visit>
+void forEachSignedFace(const E& e, Visit visit)
+{
+    int s = 1;
+    for (int i = 0; i < e.embDim; ++i) {
+        if (!isOdd(e.coords[i]))
+            continue;
+        visit(E(e, i, false), -s);
+        visit(E(e, i, true), s);
+        s = -s;
+    }
+}
+
+// Product notation: factors joined by 'x'. Returns the values read; a failing
+// factor throws before anything is returned.
+template <class Factor>
+std::vector<int> readFactors(std::istream& is)
+{
+    std::vector<int> values;
+    for (;;) {
+        Factor factor;
+        is >> factor;
+        values.push_back(factor.coord);
+        char c;
+        if (!(is >> c))
+            break;
+        if (c != 'x') {
+            is.putback(c);
+            break;
+        }
+    }
+    return values;
+}
+
+template <class Factor>
+void writeFactors(std::ostream& os, const int* coords, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            os << "x";
+        os << Factor(coords[i]);
+    }
+}
+
+} // namespace elementary

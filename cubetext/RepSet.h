@@ -1,0 +1,142 @@
+#pragma once
+// A finite set of elementary cubes or cells (ESET = ElementaryCube or
+// ElementaryCell) as the set notation "{" e ("," e)* "}" gives it: ordered by
+// coordinates, each value once. All elements share one embedding dimension;
+// every operation takes the number of coordinates from the first element.
+#include <algorithm>
+#include <cstddef>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+
+#include "cubetext/ElementaryProduct.h"
+#include "shell/Exceptions.h"
+
+template <class ESET>
+class RepSet {
+public:
+    using const_iterator = typename std::set<ESET>::const_iterator;
+
+    const_iterator begin() const { return elements.begin(); }
+    const_iterator end() const { return elements.end(); }
+    bool empty() const { return elements.empty(); }
+    std::size_t size() const { return elements.size(); }
+    // False when an equal element is there already.
+    bool insert(const ESET& e) { return elements.insert(e).second; }
+    bool contains(const ESET& e) const { return elements.count(e) != 0; }
+
+    // The embedding dimension of the first element, 0 for an empty set.
+    int embDim() const { return empty() ? 0 : begin()->embDim; }
+
+    // The smallest box of vertex coordinates holding every element.
+    void enclosingBox(int* lower, int* upper) const { box(lower, upper, elementary::ceilHalf); }
+
+    // The box of the elements' lower-corner (cube index) coordinates.
+    void cubeIndexBox(int* lower, int* upper) const { box(lower, upper, elementary::floorHalf); }
+
+    bool isSubsetOf(const RepSet& other) const
+    {
+        return std::all_of(begin(), end(), [&other](const ESET& e) { return other.contains(e); });
+    }
+
+    RepSet& operator-=(const RepSet& other)
+    {
+        return eraseIf([&other](const ESET& e) { return other.contains(e); });
+    }
+
+    RepSet& operator*=(const RepSet& other)
+    {
+        return eraseIf([&other](const ESET& e) { return !other.contains(e); });
+    }
+
+private:
+    template <class Upper>
+    void box(int* lower, int* upper, Upper upperOf) const
+    {
+        const int n = embDim();
+        for (int i = 0; i < n; ++i)
+            lower[i] = upper[i] = elementary::floorHalf(begin()->coords[i]);
+        for (const ESET& e : elements) {
+            for (int i = 0; i < n; ++i) {
+                lower[i] = std::min(lower[i], elementary::floorHalf(e.coords[i]));
+                upper[i] = std::max(upper[i], upperOf(e.coords[i]));
+            }
+        }
+    }
+
+    template <class Pred>
+    RepSet& eraseIf(Pred pred)
+    {
+        for (auto it = elements.begin(); it != elements.end();)
+            it = pred(*it) ? elements.erase(it) : std::next(it);
+        return *this;
+    }
+
+    std::set<ESET> elements;
+};
+
+template <class ESET>
+RepSet<ESET> operator-(const RepSet<ESET>& a, const RepSet<ESET>& b)
+{
+    RepSet<ESET> r(a);
+    return r -= b;
+}
+
+template <class ESET>
+RepSet<ESET> operator*(const RepSet<ESET>& a, const RepSet<ESET>& b)
+{
+    RepSet<ESET> r(a);
+    return r *= b;
+}
+
+template <class ESET>
+RepSet<ESET> operator+(const RepSet<ESET>& a, const RepSet<ESET>& b)
+{
+    RepSet<ESET> r(a);
+    for (const ESET& e : b)
+        r.insert(e);
+    return r;
+}
+
+// Reads one set and inserts its elements; on a failure the elements read so
+// far stay, and the character not accepted is put back.
+template <class ESET>
+std::istream& operator>>(std::istream& is, RepSet<ESET>& set)
+{
+    char c = 0;
+    if (!(is >> c) || c != '{') {
+        if (is)
+            is.putback(c);
+        throw std::runtime_error("operator>>(std::istream&,RepSet<ESET>&): '{' expected");
+    }
+    ESET e;
+    is >> e;
+    set.insert(e);
+    const int n = e.embDim;
+    for (;;) {
+        if (!(is >> c))
+            throw std::runtime_error("operator>>(std::istream&,RepSet<ESET>&): '}' or ',' expected");
+        if (c == '}')
+            return is;
+        if (c != ',') {
+            is.putback(c);
+            throw std::runtime_error("operator>>(std::istream&,RepSet<ESET>&): '}' or ',' expected");
+        }
+        is >> e;
+        if (e.embDim != n)
+            throw EmbDimException("operator>>(std::istream&,RepSet<ESET>&): inconsistent embedding dimension found on input!");
+        set.insert(e);
+    }
+}
+
+// Not the notation the reader accepts: no separator between elements.
+template <class ESET>
+std::ostream& operator<<(std::ostream& os, const RepSet<ESET>& set)
+{
+    os << "{\n";
+    for (const ESET& e : set)
+        os << "  " << e << std::endl;
+    return os << "}\n";
+}

@@ -1,0 +1,408 @@
+// bmd and BMP bitmap files: round trips, header rules and hostile files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bitsets/EuclBitSetT.h"
+
+namespace {
+
+template <int d>
+using Set = EuclBitSetT<BitSet, d>;
+using Set2 = Set<2>;
+using Set3 = Set<3>;
+
+const std::string fixtures = std::string(ZORVAT_TEST_DATA) + "/bitsets/";
+
+std::string tempPath(const std::string& name) { return ::testing::TempDir() + "bits_" + name; }
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(std::string& out, std::uint32_t v, int size)
+{
+    for (int b = 0; b < size; ++b)
+        out += char((v >> (8 * b)) & 0xFF);
+}
+
+std::string bmd(int type, int dim, int length, int actualWidth0, const std::vector<int>& sizes,
+                const std::vector<std::uint32_t>& words)
+{
+    std::string out;
+    put(out, std::uint32_t(type), 2);
+    put(out, std::uint32_t(dim), 4);
+    put(out, std::uint32_t(length), 4);
+    put(out, std::uint32_t(actualWidth0), 4);
+    for (int s : sizes)
+        put(out, std::uint32_t(s), 4);
+    for (std::uint32_t w : words)
+        put(out, w, 4);
+    return out;
+}
+
+// A 1-bit BMP; rows are in file order, '1' marks a black pixel.
+struct Bmp {
+    std::vector<std::string> rows;
+    std::uint32_t palette0 = 0x00FFFFFF, palette1 = 0;
+    int bits = 1, compression = 0, infoSize = 40;
+    int width = -1, height = -1; // -1: from the rows
+    bool paddingOnes = false;    // fill the row padding with 1 bits
+
+    std::string bytes() const
+    {
+        const int w = width != -1 ? width : int(rows[0].size());
+        const int h = height != -1 ? height : int(rows.size());
+        const int rowBytes = (int(rows[0].size()) + 31) / 32 * 4;
+        const int black = palette1 < palette0 ? 1 : 0;
+        std::string pixels;
+        for (const std::string& r : rows)
+            for (int k = 0; k < rowBytes; ++k) {
+                int byte = 0;
+                for (int j = 0; j < 8; ++j) {
+                    const std::size_t x = std::size_t(8 * k + j);
+                    const int v = x < r.size() ? (r[x] == '1' ? black : 1 - black) : (paddingOnes ? 1 : 0);
+                    byte |= v << (7 - j);
+                }
+                pixels += char(byte);
+            }
+        const int offset = 14 + infoSize + 8;
+        std::string out;
+        put(out, 19778, 2);
+        put(out, std::uint32_t(offset + int(pixels.size())), 4);
+        put(out, 0, 4);
+        put(out, std::uint32_t(offset), 4);
+        put(out, std::uint32_t(infoSize), 4);
+        put(out, std::uint32_t(w), 4);
+        put(out, std::uint32_t(h), 4);
+        put(out, 1, 2);
+        put(out, std::uint32_t(bits), 2);
+        put(out, std::uint32_t(compression), 4);
+        put(out, std::uint32_t(pixels.size()), 4);
+        put(out, 2835, 4);
+        put(out, 2835, 4);
+        put(out, 2, 4);
+        put(out, 0, 4);
+        out += std::string(std::size_t(infoSize - 40), '\x5A'); // the longer headers' extra fields
+        put(out, palette0, 4);
+        put(out, palette1, 4);
+        return out + pixels;
+    }
+};
+
+const std::vector<std::string> ring = {"11111", "10001", "10001", "11111"};
+
+std::vector<std::pair<int, int>> pointsOf(const Set2& s)
+{
+    std::vector<std::pair<int, int>> out;
+    for (Set2::PointCoordIter it(s); it < s.bitEnd(); ++it)
+        out.emplace_back(it.coord(0), it.coord(1));
+    return out;
+}
+
+std::vector<std::pair<int, int>> blackOf(const std::vector<std::string>& rows)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < int(rows.size()); ++y)
+        for (int x = 0; x < int(rows[std::size_t(y)].size()); ++x)
+            if (rows[std::size_t(y)][std::size_t(x)] == '1')
+                out.emplace_back(x, y);
+    return out;
+}
+
+template <class E, class S>
+std::string errorOf(S& s, const std::string& path)
+{
+    try {
+        s.readBitmapFile(path.c_str());
+    } catch (const E& e) {
+        return e.what();
+    }
+    return "no exception";
+}
+
+template <int dim>
+void scatter(Set<dim>& s, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    for (BitSet::Word* w = s.wordsBegin; w != s.wordsEnd; ++w)
+        *w = gen() & gen();
+}
+
+template <int dim>
+void expectSameSet(const Set<dim>& a, const Set<dim>& b)
+{
+    EXPECT_EQ(a.actualBitWidth0, b.actualBitWidth0);
+    for (int i = 0; i < dim; ++i)
+        EXPECT_EQ(a.paddedBitWidth[i], b.paddedBitWidth[i]) << "axis " << i;
+    ASSERT_EQ(a.length(), b.length());
+    EXPECT_TRUE(a == b);
+}
+
+// ---------------- bmd ----------------
+
+// The set's points inside its box; the readers clear the padding columns.
+template <int dim>
+Set<dim> scatteredInside(const int* widths, unsigned seed)
+{
+    Set<dim> s(widths, true);
+    scatter(s, seed);
+    std::vector<int> lo(dim, 0), hi(widths, widths + dim);
+    for (int& h : hi)
+        --h;
+    return Set<dim>(s, lo, hi);
+}
+
+template <int dim>
+void bmdRoundTrip(const std::vector<int>& widths)
+{
+    Set<dim> s = scatteredInside<dim>(widths.data(), dim);
+    const Set<dim> before(s);
+    for (int type : {17474, 21058}) {
+        const std::string path = tempPath("round" + std::to_string(dim) + "_" + std::to_string(type) + ".bmd");
+        s.writeBitmapFile(path.c_str(), type);
+        expectSameSet(s, before);
+        Set<dim> back(0, false);
+        back.readBitmapFile(path.c_str());
+        expectSameSet(back, s);
+        EXPECT_EQ(back.cornerOffset, s.cornerOffset);
+    }
+}
+
+TEST(BmdFile, RoundTripBothTypes)
+{
+    bmdRoundTrip<3>({40, 3, 5});
+    bmdRoundTrip<5>({7, 2, 3, 1, 4});
+    bmdRoundTrip<12>({33, 2, 1, 2, 1, 2, 1, 2, 1, 1, 2, 3});
+}
+
+TEST(BmdFile, ReaderClearsRowPadding)
+{
+    Set3 s(0, false);
+    s.readBitmapFile((fixtures + "cubes3d.bmd").c_str());
+    EXPECT_EQ(s.actualBitWidth0, 3);
+    EXPECT_EQ(s.paddedBitWidth[1], 2);
+    EXPECT_EQ(s.paddedBitWidth[2], 2);
+    EXPECT_EQ(s.cardinality(), 4); // the stray bit 31 of word 0 is gone
+    for (auto p : {std::vector<int>{0, 0, 0}, {2, 1, 0}, {1, 0, 1}, {0, 1, 1}})
+        EXPECT_TRUE(s.containsPoint(p.data()));
+}
+
+TEST(BmdFile, HeaderLengthAndRoundedWidthHaveNoEffect)
+{
+    const std::vector<std::uint32_t> words = {1, 2, 4, 8, 16, 32};
+    for (int length : {0, 6, 9999}) {
+        const std::string path = tempPath("fields.bmd");
+        writeFile(path, bmd(21058, 3, length, 40, {12345, 1, 3}, words));
+        Set3 s(0, false);
+        s.readBitmapFile(path.c_str());
+        EXPECT_EQ(s.actualBitWidth0, 40);
+        EXPECT_EQ(s.paddedBitWidth[0], 64);
+        EXPECT_EQ(s.wordDims[0], 2);
+        ASSERT_EQ(s.length(), 6u);
+        EXPECT_EQ(s.wordsBegin[5], 32u);
+    }
+    const std::string path = tempPath("zero.bmd");
+    writeFile(path, bmd(17474, 3, 0, 0, {0, 4, 4}, {}));
+    Set3 s(0, false);
+    s.readBitmapFile(path.c_str());
+    EXPECT_EQ(s.length(), 0u);
+    EXPECT_EQ(s.cardinality(), 0);
+}
+
+TEST(BmdFile, TypeAndDimensionChecks)
+{
+    const std::string five = tempPath("five.bmd");
+    writeFile(five, bmd(17474, 5, 1, 1, {32, 1, 1, 1, 1}, {1}));
+    Set3 s3(0, false);
+    EXPECT_EQ(errorOf<EmbDimException>(s3, five), "When reading BmpHeader found dimension 5. Should be 3\n");
+    Set<5> s5(0, false);
+    s5.readBitmapFile(five.c_str());
+    EXPECT_EQ(s5.cardinality(), 1);
+
+    const std::string typeMessage = ". Should be 17474 (multidim bitmap) or 21058 (repset multidim bitmap) \n";
+    EXPECT_EQ(errorOf<std::runtime_error>(s3, fixtures + "ring_white_black.bmp"), "Got file type 19778" + typeMessage);
+    EXPECT_EQ(errorOf<std::runtime_error>(s3, tempPath("does_not_exist.bmd")), "Got file type 0" + typeMessage);
+
+    // The writer stores whatever type it is given.
+    const int widths[3] = {3, 1, 1};
+    Set3 one(widths, true);
+    const std::string odd = tempPath("odd.bmd");
+    one.writeBitmapFile(odd.c_str(), 0x12345);
+    EXPECT_EQ(readFile(odd).substr(0, 2), std::string("\x45\x23", 2));
+    EXPECT_EQ(errorOf<std::runtime_error>(s3, odd), "Got file type 9029" + typeMessage);
+}
+
+// Hostile files give a clear error, allocate nothing large and leave the set as it was.
+TEST(BmdFile, HostileHeaders)
+{
+    const std::vector<std::uint32_t> four = {1, 1, 1, 1};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"negative width 0", bmd(17474, 3, 4, -5, {32, 2, 2}, four), "negative width -5 of axis 0"},
+        {"negative width 2", bmd(17474, 3, 4, 3, {32, 2, -2}, four), "negative width -2 of axis 2"},
+        {"words cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {1, 1, 1}), "is truncated"},
+        {"header cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {}).substr(0, 20), "is truncated"},
+        {"absurd widths", bmd(21058, 3, 0, 2147483600, {0, 2147483600, 2147483600}, four), "is truncated"},
+    };
+    const int widths[3] = {3, 2, 2};
+    for (const Case& c : cases) {
+        const std::string path = tempPath("hostile.bmd");
+        writeFile(path, c.bytes);
+        Set3 s(widths, true);
+        s.wordsBegin[3] = 5;
+        const std::string message = errorOf<std::runtime_error>(s, path);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(s.actualBitWidth0, 3) << c.name;
+        EXPECT_EQ(s.cardinality(), 2) << c.name;
+    }
+    Set3 s(0, false);
+    const std::string message = errorOf<std::runtime_error>(s, fixtures + "huge_claim.bmd");
+    EXPECT_NE(message.find("is truncated"), std::string::npos) << message;
+    EXPECT_NE(message.find("the file holds 100"), std::string::npos) << message;
+}
+
+// ---------------- BMP ----------------
+
+TEST(BmpFile, RoundTrip)
+{
+    for (auto [w, h] : {std::pair{33, 4}, {5, 1}, {64, 3}, {100, 7}}) {
+        const int widths[2] = {w, h};
+        const Set2 s = scatteredInside<2>(widths, unsigned(w));
+        const Set2 inside(s);
+        const std::string path = tempPath("round.bmp");
+        s.writeBitmapFile(path.c_str(), 0);
+        expectSameSet(s, inside);
+        const std::string bytes = readFile(path);
+        ASSERT_EQ(bytes.size(), 62 + 4 * std::size_t(s.length()));
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(bytes.substr(54, 8), std::string("\xFF\xFF\xFF\0\0\0\0\0", 8));
+        Set2 back(0, false);
+        back.readBitmapFile(path.c_str());
+        expectSameSet(back, s);
+    }
+}
+
+TEST(BmpFile, BothPaletteOrdersGiveTheBlackPixels)
+{
+    const auto expected = blackOf(ring);
+    for (const char* name : {"ring_white_black.bmp", "ring_black_white.bmp", "ring_v5header.bmp"}) {
+        Set2 s(0, false);
+        s.readBitmapFile((fixtures + name).c_str());
+        EXPECT_EQ(s.actualBitWidth0, 5) << name;
+        EXPECT_EQ(s.paddedBitWidth[1], 4) << name;
+        EXPECT_EQ(pointsOf(s), expected) << name;
+    }
+}
+
+TEST(BmpFile, PixelRulesTable)
+{
+    struct Case {
+        const char* name;
+        Bmp bmp;
+        std::vector<std::pair<int, int>> points;
+    } cases[] = {
+        {"first stored row is row 0", Bmp{{"1000", "0000", "0000"}}, {{0, 0}}},
+        {"black first", Bmp{{"0110", "1001"}, 0, 0x00FFFFFF}, {{1, 0}, {2, 0}, {0, 1}, {3, 1}}},
+        // With equal entries the builder stores the '0' pixels as value 1.
+        {"equal entries: value 1 is a point", Bmp{{"0110"}, 7, 7}, {{0, 0}, {3, 0}}},
+        {"padding ones cleared", Bmp{{"101", "010"}, 0x00FFFFFF, 0, 1, 0, 40, -1, -1, true}, {{0, 0}, {2, 0}, {1, 1}}},
+        {"108-byte header", Bmp{{"01", "10"}, 0x00FFFFFF, 0, 1, 0, 108}, {{1, 0}, {0, 1}}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = tempPath("rule.bmp");
+        writeFile(path, c.bmp.bytes());
+        Set2 s(0, false);
+        s.readBitmapFile(path.c_str());
+        EXPECT_EQ(pointsOf(s), c.points) << c.name;
+    }
+}
+
+TEST(BmpFile, WidthThirtyThreeWithComplement)
+{
+    Bmp b{{std::string(33, '0'), std::string(33, '1'), std::string(32, '0') + "1"}, 0, 0x00FFFFFF};
+    const std::string path = tempPath("w33.bmp");
+    writeFile(path, b.bytes());
+    Set2 s(0, false);
+    s.readBitmapFile(path.c_str());
+    EXPECT_EQ(s.actualBitWidth0, 33);
+    EXPECT_EQ(s.wordDims[0], 2);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_LE(s.wordsBegin[2 * y + 1], 1u);
+    EXPECT_EQ(s.cardinality(), 33 + 1);
+}
+
+TEST(BmpFile, HeaderChecks)
+{
+    Set2 s(0, false);
+    Bmp eight{{"1"}};
+    eight.bits = 8;
+    const std::string path = tempPath("eight.bmp");
+    writeFile(path, eight.bytes());
+    EXPECT_EQ(errorOf<std::runtime_error>(s, path),
+              "This is not a black and white image. Field bits must be one and is: 8 colors\n");
+    EXPECT_EQ(errorOf<EmbDimException>(s, fixtures + "cubes3d.bmd"),
+              "Got file type 17474. Should be 19778(classical 2 dim bitmap)\n");
+    const std::string cells = tempPath("cells.bmd");
+    writeFile(cells, bmd(21058, 3, 1, 1, {32, 1, 1}, {1}));
+    EXPECT_EQ(errorOf<EmbDimException>(s, cells), "Got file type 21058. Should be 19778(classical 2 dim bitmap)\n");
+    EXPECT_EQ(errorOf<EmbDimException>(s, tempPath("does_not_exist.bmp")),
+              "Got file type 0. Should be 19778(classical 2 dim bitmap)\n");
+}
+
+TEST(BmpFile, HostileFiles)
+{
+    Bmp topDown{{"1", "1"}};
+    topDown.height = -2;
+    Bmp negativeWidth{{"1"}};
+    negativeWidth.width = -8;
+    Bmp compressed{{"1"}};
+    compressed.compression = 1;
+    Bmp wide{{"1"}};
+    wide.width = 2147483000;
+    Bmp tall{{"1"}};
+    tall.height = 1 << 30;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* expected;
+    } cases[] = {
+        {"negative height", topDown.bytes(), "negative width -2 of axis 1"},
+        {"negative width", negativeWidth.bytes(), "negative width -8 of axis 0"},
+        {"compressed", compressed.bytes(), "is compressed"},
+        {"absurd width", wide.bytes(), "is truncated"},
+        {"absurd height", tall.bytes(), "is truncated"},
+        {"black first, rows cut short", readFile(fixtures + "ring_cut_short.bmp"), "is truncated"},
+        {"header cut inside the palette", Bmp{{"1"}}.bytes().substr(0, 58), "is truncated"},
+    };
+    const int widths[2] = {3, 2};
+    for (const Case& c : cases) {
+        const std::string path = tempPath("hostile.bmp");
+        writeFile(path, c.bytes);
+        Set2 s(widths, true);
+        s.wordsBegin[1] = 3;
+        const std::string message = errorOf<std::runtime_error>(s, path);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(s.actualBitWidth0, 3) << c.name;
+        EXPECT_EQ(s.cardinality(), 2) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The built program on files of every kind at verbose 3: the loader's lines
+// on the console and in report.txt, and the dimension probe. Only what the
+// loader prints is checked here; the engine's output follows it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_loader_support.h"
+
+using namespace loadertest;
+
+namespace {
+
+const std::string data = ZORVAT_TEST_DATA;
+const std::string reading = "Reading completed in T proc secs (T world secs)\n";
+
+std::string stats(long long n, const std::string& widths, int percent)
+{
+    return "Found " + std::to_string(n) + " cells with enclosing box: (" + widths + ")\nCovering is: " +
+           std::to_string(percent) + "%\n";
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+void expectLoaderLines(const TempDir& dir, const std::string& file, const std::string& lines)
+{
+    const RunResult run = runZorvat(dir, "'" + file + "' verbose=3");
+    EXPECT_TRUE(startsWith(maskTimes(run.output), lines)) << file << "\n" << run.output;
+    EXPECT_TRUE(startsWith(maskTimes(run.report), lines)) << file << "\n" << run.report;
+}
+
+} // namespace
+
+TEST(LoaderEndToEnd, TextFiles)
+{
+    TempDir dir;
+    struct Case {
+        std::string file, lines;
+    };
+    const std::vector<Case> cases = {
+        {"text/list_2d.cub", reading + stats(18, "7 3 ", 85)},
+        {"text/list_header_5d.cub", reading + stats(485, "5 5 5 5 5 ", 15)},
+        {"text/list_5d.cub", reading + stats(405, "3 3 3 3 5 ", 100)},
+        {"text/lines_3d.cub", reading + stats(63, "5 5 3 ", 84)},
+        {"text/set_full_2d.cub", reading + stats(15, "5 3 ", 100)},
+        {"text/set_cubes_2d.cub", reading + stats(15, "9 3 ", 55)},
+        {"text/set_cells_2d.cub", reading + stats(3, "3 3 ", 33)},
+        {"text/set_cells_3d.cub", reading + stats(1, "3 1 1 ", 33)},
+    };
+    for (const Case& c : cases)
+        expectLoaderLines(dir, data + "/" + c.file, c.lines);
+}
+
+TEST(LoaderEndToEnd, BitmapFiles)
+{
+    TempDir dir;
+    writeFile(dir.file("two.bmp"), bmpBytes(3, 1, {{0, 0}, {2, 0}}));
+    expectLoaderLines(dir, dir.file("two.bmp"), stats(18, "7 3 ", 85));
+
+    for (int dim = 3; dim <= 12; ++dim) {
+        const std::string cubes = dir.file("cube" + std::to_string(dim) + ".bmd");
+        writeFile(cubes, bmdBytes('B', 'D', std::vector<int>(dim, 1), {std::vector<int>(dim, 0)}));
+        std::string widths;
+        long long n = 1;
+        for (int i = 0; i < dim; ++i) {
+            widths += "3 ";
+            n *= 3;
+        }
+        expectLoaderLines(dir, cubes, stats(n, widths, 100));
+
+        // One vertex, one edge and one square of a 3 x 3 x 1 ... grid.
+        const std::string cells = dir.file("cells" + std::to_string(dim) + ".bmd");
+        std::vector<int> widthsOfCells(dim, 1);
+        widthsOfCells[0] = widthsOfCells[1] = 3;
+        std::vector<int> vertex(dim, 0), edge(dim, 0), square(dim, 0);
+        edge[0] = 1;
+        square[0] = square[1] = 1;
+        writeFile(cells, bmdBytes('B', 'R', widthsOfCells, {vertex, edge, square}));
+        std::string cellWidths = "3 3 ";
+        for (int i = 2; i < dim; ++i)
+            cellWidths += "1 ";
+        expectLoaderLines(dir, cells, stats(3, cellWidths, 33));
+    }
+}
+
+// The probe tries 2, 3, ... 12; a file of dimension 13 fits none of them.
+TEST(LoaderEndToEnd, DimensionThirteenEndsInTheProbesMessage)
+{
+    TempDir dir;
+    const std::string probeEnd = "Caught exception: QV is incorrect or not available for this dimension.\n";
+    writeFile(dir.file("d13.bmd"), bmdBytes('B', 'D', std::vector<int>(13, 1), {std::vector<int>(13, 0)}));
+    for (const std::string& file : {data + "/text/list_13d.cub", dir.file("d13.bmd")}) {
+        const RunResult run = runZorvat(dir, "'" + file + "' verbose=3");
+        EXPECT_TRUE(startsWith(run.output, probeEnd)) << file << "\n" << run.output;
+        EXPECT_EQ(run.output.find("Found "), std::string::npos) << run.output;
+    }
+}
+
+TEST(LoaderEndToEnd, ErrorsAtEveryVerboseLevel)
+{
+    TempDir dir;
+    struct Case {
+        std::string file, message;
+    };
+    const std::string missing = dir.file("missing.cub");
+    const std::vector<Case> cases = {
+        {missing, "Unable to open file " + missing + " for reading \n"},
+        {data + "/loader/empty.txt", "cubfile seems to be empty!"},
+        {data + "/loader/header_only.cub", "An empty set found on input "},
+        {data + "/loader/bad_interval.cub", "ElementaryOneDimCell::operator>>: Non elementary interval found"},
+    };
+    for (const Case& c : cases)
+        for (const char* level : {"verbose=0", "verbose=3"}) {
+            const RunResult run = runZorvat(dir, "'" + c.file + "' " + level);
+            EXPECT_NE(run.output.find("Caught exception: " + c.message + "\n"), std::string::npos) << run.output;
+        }
+}
+
+// The progress line goes to the console at every level, never to the report.
+TEST(LoaderEndToEnd, ProgressLine)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "(" + std::to_string(i % 1000) + "," + std::to_string(i / 1000) + ")\n";
+    writeFile(dir.file("many.cub"), text);
+    const std::string progress = "Read 1 * 100000 bytes \n";
+    const RunResult loud = runZorvat(dir, "many.cub verbose=3");
+    EXPECT_TRUE(startsWith(maskTimes(loud.output), progress + reading + stats(402201, "2001 201 ", 100))) << loud.output;
+    EXPECT_EQ(loud.report.find("Read 1"), std::string::npos);
+    EXPECT_TRUE(startsWith(maskTimes(loud.report), reading));
+    const RunResult quiet = runZorvat(dir, "many.cub verbose=0");
+    EXPECT_TRUE(startsWith(quiet.output, progress)) << quiet.output;
+    EXPECT_EQ(quiet.output.find("Found "), std::string::npos);
+}

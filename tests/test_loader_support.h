@@ -1,0 +1,149 @@
+#pragma once
+// Files for the loader tests, written byte by byte here so that the tests do
+// not depend on the program's own writers: bmd files of any dimension, 1-bit
+// BMP pictures, and a scratch directory to run the program in.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace loadertest {
+
+namespace fs = std::filesystem;
+
+// A fresh directory, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zorvat-loader-XXXXXX").string();
+        path = fs::path(mkdtemp(pattern.data()));
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+
+    fs::path path;
+};
+
+inline void writeFile(const std::string& name, const std::string& bytes)
+{
+    std::ofstream out(name, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string readFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+inline void putLE(std::string& out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A bmd file: the two type bytes, the dimension, the word count, the
+// unpadded axis-0 width, the padded axis widths, then the words with point x
+// at bit x0 % 32 of word x0/32 + W0*(x1 + w1*(x2 + ...)).
+inline std::string bmdBytes(char t0, char t1, const std::vector<int>& widths,
+                            const std::vector<std::vector<int>>& points)
+{
+    const int dim = static_cast<int>(widths.size());
+    const int words0 = (widths[0] + 31) / 32;
+    std::uint64_t count = words0;
+    for (int i = 1; i < dim; ++i)
+        count *= widths[i];
+    std::vector<std::uint32_t> words(count, 0);
+    for (const auto& x : points) {
+        std::uint64_t w = 0;
+        for (int i = dim - 1; i >= 1; --i)
+            w = w * widths[i] + x[i];
+        w = w * words0 + x[0] / 32;
+        words[w] |= std::uint32_t(1) << (x[0] % 32);
+    }
+    std::string out{t0, t1};
+    putLE(out, dim, 4);
+    putLE(out, static_cast<std::uint32_t>(count), 4);
+    putLE(out, widths[0], 4);
+    putLE(out, 32 * words0, 4);
+    for (int i = 1; i < dim; ++i)
+        putLE(out, widths[i], 4);
+    for (std::uint32_t w : words)
+        putLE(out, w, 4);
+    return out;
+}
+
+// A 1-bit BMP whose listed pixels (x, y), y the row in file order, are the
+// points: their palette entry (black) is the smaller one.
+inline std::string bmpBytes(int width, int height, const std::vector<std::vector<int>>& points)
+{
+    const int rowBytes = (width + 31) / 32 * 4;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(rowBytes) * height, 0);
+    for (const auto& p : points)
+        pixels[static_cast<std::size_t>(p[1]) * rowBytes + p[0] / 8] |= static_cast<unsigned char>(0x80 >> (p[0] % 8));
+    std::string out = "BM";
+    putLE(out, 62 + static_cast<std::uint32_t>(pixels.size()), 4);
+    putLE(out, 0, 4);
+    putLE(out, 62, 4);
+    putLE(out, 40, 4);
+    putLE(out, width, 4);
+    putLE(out, height, 4);
+    putLE(out, 1, 2);
+    putLE(out, 1, 2);
+    putLE(out, 0, 4);
+    putLE(out, static_cast<std::uint32_t>(pixels.size()), 4);
+    putLE(out, 2835, 4);
+    putLE(out, 2835, 4);
+    putLE(out, 2, 4);
+    putLE(out, 0, 4);
+    putLE(out, 0xFFFFFF, 4); // entry 0: white
+    putLE(out, 0x000000, 4); // entry 1: black
+    for (unsigned char b : pixels)
+        out += static_cast<char>(b);
+    return out;
+}
+
+inline std::string bmpAllSet(int width, int height)
+{
+    std::vector<std::vector<int>> all;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            all.push_back({x, y});
+    return bmpBytes(width, height, all);
+}
+
+// Timing values vary from run to run.
+inline std::string maskTimes(const std::string& text)
+{
+    static const std::regex stopwatch(R"([-+0-9.e]+ proc secs \([-+0-9.e]+ world secs\))");
+    return std::regex_replace(text, stopwatch, "T proc secs (T world secs)");
+}
+
+struct RunResult {
+    std::string output; // standard output and standard error
+    std::string report; // report.txt
+};
+
+// Runs the program in dir with the arguments, no standard input.
+inline RunResult runZorvat(const TempDir& dir, const std::string& args)
+{
+    const std::string out = dir.file("console.out");
+    const std::string command = "cd '" + dir.path.string() + "' && '" ZORVAT_BINARY "' " + args + " </dev/null >'" + out + "' 2>&1";
+    const int rc = std::system(command.c_str());
+    (void)rc;
+    return {readFile(out), readFile(dir.file("report.txt"))};
+}
+
+} // namespace loadertest
