@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Makes seeded benchmark inputs: bmd volumes and a 1-bit BMP picture.
 
-usage: make_inputs.py DIR [SIDE3D] [SIDE2D]
+usage: make_inputs.py DIR [SIDE3D] [SIDE2D] [NOISE3D]
+
+The volumes: a solid block, a block with 400 spherical pores, and random
+noise (3/4 full) at a smaller side; the picture is random noise (1/2 black).
 """
 import random
 import struct
@@ -46,16 +49,37 @@ def write_bmp(path, width, height, words):
         f.write(data)
 
 
+def pore_words(rng, side, pores):
+    """A solid block with random spherical pores (radius 2 to 9) cut out."""
+    row = side // 32
+    words = [0xFFFFFFFF] * (row * side * side)
+    for _ in range(pores):
+        r = rng.randint(2, 9)
+        cx, cy, cz = (rng.randint(r + 1, side - r - 2) for _ in range(3))
+        for z in range(cz - r, cz + r + 1):
+            for y in range(cy - r, cy + r + 1):
+                d2 = r * r - (y - cy) ** 2 - (z - cz) ** 2
+                if d2 < 0:
+                    continue
+                h = int(d2 ** 0.5)
+                base = (z * side + y) * row
+                for x in range(cx - h, cx + h + 1):
+                    words[base + x // 32] &= ~(1 << (x % 32)) & 0xFFFFFFFF
+    return words
+
+
 def main():
     out = sys.argv[1]
     side3 = int(sys.argv[2]) if len(sys.argv) > 2 else 256
     side2 = int(sys.argv[3]) if len(sys.argv) > 3 else 8192
+    noise3 = int(sys.argv[4]) if len(sys.argv) > 4 else 128
     rng = random.Random(20261227)
-    n3 = (side3 // 32) * side3 * side3
-    write_bmd(out + "/solid%d.bmd" % side3, [side3] * 3, [0xFFFFFFFF] * n3)
-    write_bmd(out + "/porous%d.bmd" % side3, [side3] * 3, random_words(rng, n3, 0.75))
+    write_bmd(out + "/solid%d.bmd" % side3, [side3] * 3, [0xFFFFFFFF] * ((side3 // 32) * side3 * side3))
+    write_bmd(out + "/pores%d.bmd" % side3, [side3] * 3, pore_words(rng, side3, 400))
+    n3 = (noise3 // 32) * noise3 * noise3
+    write_bmd(out + "/noise%d.bmd" % noise3, [noise3] * 3, random_words(rng, n3, 0.75))
     n2 = (side2 // 32) * side2
-    write_bmp(out + "/porous%d.bmp" % side2, side2, side2, random_words(rng, n2, 0.5))
+    write_bmp(out + "/noise%d.bmp" % side2, side2, side2, random_words(rng, n2, 0.5))
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ struct CellGrid {
     std::int64_t rowWords = 0;      // words of one line along axis 0
     std::int64_t width[dim] = {};   // paddedBitWidth: axis 0 includes its padding columns
     std::int64_t wordStride[dim] = {};
+    std::int64_t bitStride[dim] = {};
     // A cell packed into one 64-bit key, coordinate i at bit keyShift[i]; the
     // fields need at most log2(bits of the set) + dim bits, far below 64 for
     // any length in words that fits 32 bits.
@@ -33,6 +34,7 @@ struct CellGrid {
         for (int i = 0; i < dim; ++i) {
             width[i] = set.paddedBitWidth[i];
             wordStride[i] = set.wordStride[i];
+            bitStride[i] = i == 0 ? 1 : 32 * wordStride[i];
             int bits = 0;
             while (bits < 32 && (std::int64_t(1) << bits) < width[i])
                 ++bits;
@@ -96,8 +98,7 @@ private:
     {
         CellCursor<dim> c;
         c.grid = this;
-        c.word = words + wordIndex;
-        c.bit = x[0] & 31;
+        c.pos = 32 * wordIndex + (x[0] & 31);
         for (int i = 0; i < dim; ++i) {
             c.x[i] = x[i];
             c.key |= std::uint64_t(x[i]) << keyShift[i];
@@ -106,91 +107,86 @@ private:
     }
 };
 
-// A cell of a grid: its word, its bit in the word, its coordinates and its
+// A cell of a grid: its bit position in the words, its coordinates and its
 // packed key, kept consistent by the steps. The steps test no bounds.
 template <int dim>
 struct CellCursor {
     using Word = std::uint32_t;
 
     const CellGrid<dim>* grid = nullptr;
-    Word* word = nullptr;
-    int bit = 0;
+    std::int64_t pos = 0;
     int x[dim] = {};
     std::uint64_t key = 0;
 
-    bool isSet() const { return (*word >> bit) & 1u; }
-    void setBit() const { *word |= Word(1) << bit; }
-    void clearBit() const { *word &= ~(Word(1) << bit); }
+    Word& word() const { return grid->words[pos >> 5]; }
+    bool isSet() const { return (word() >> (pos & 31)) & 1u; }
+    void setBit() const { word() |= Word(1) << (pos & 31); }
+    void clearBit() const { word() &= ~(Word(1) << (pos & 31)); }
 
-    bool hasLower(int i) const { return x[i] > 0; }
-    bool hasUpper(int i) const { return x[i] < grid->width[i] - 1; }
+    void incInDir(int i) { step(i, 1); }
+    void decInDir(int i) { step(i, -1); }
 
-    void incInDir(int i)
+    // Bits 2i and 2i+1 stand for the lower and the upper neighbour along axis i.
+    std::uint32_t oddAxes() const
     {
-        ++x[i];
-        key += std::uint64_t(1) << grid->keyShift[i];
-        if (i > 0)
-            word += grid->wordStride[i];
-        else if (++bit == 32) {
-            bit = 0;
-            ++word;
-        }
+        std::uint32_t m = 0;
+        for (int i = 0; i < dim; ++i)
+            m |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
+        return m;
     }
 
-    void decInDir(int i)
+    // The neighbours that lie inside the grid and are set. A neighbour outside
+    // the grid is read from a zero word instead, without a branch.
+    std::uint32_t setNeighbours() const
     {
-        --x[i];
-        key -= std::uint64_t(1) << grid->keyShift[i];
-        if (i > 0)
-            word -= grid->wordStride[i];
-        else if (--bit < 0) {
-            bit = 31;
-            --word;
-        }
-    }
-
-    // Visits the neighbours across the axes whose coordinate has the given
-    // parity (1: the faces, 0: the cofaces) that lie inside the grid, axis by
-    // axis, the lower before the upper; the cursor stands on each in turn and
-    // is back in place on return. Stops as soon as visit returns false.
-    template <class Visit>
-    bool forEachNeighbour(int parity, Visit visit)
-    {
+        static const Word zero = 0;
+        std::uint32_t m = 0;
         for (int i = 0; i < dim; ++i) {
-            if ((x[i] & 1) != parity)
-                continue;
-            if (hasLower(i)) {
-                decInDir(i);
-                const bool go = visit(*this);
-                incInDir(i);
-                if (!go)
-                    return false;
-            }
-            if (hasUpper(i)) {
-                incInDir(i);
-                const bool go = visit(*this);
-                decInDir(i);
-                if (!go)
-                    return false;
-            }
+            const std::int64_t lo = pos - grid->bitStride[i], hi = pos + grid->bitStride[i];
+            const Word* wl = x[i] > 0 ? grid->words + (lo >> 5) : &zero;
+            const Word* wh = x[i] < grid->width[i] - 1 ? grid->words + (hi >> 5) : &zero;
+            m |= ((*wl >> (lo & 31)) & 1u) << 2 * i;
+            m |= ((*wh >> (hi & 31)) & 1u) << (2 * i + 1);
         }
+        return m;
+    }
+
+    // The neighbour of bit n of those masks.
+    CellCursor neighbour(int n) const
+    {
+        CellCursor c = *this;
+        c.step(n >> 1, n & 1 ? 1 : -1);
+        return c;
+    }
+
+    // True when exactly one set neighbour across the axes of the given
+    // parity (1: the faces, 0: the cofaces) is in the set; it goes to found.
+    bool singleSetNeighbour(int parity, CellCursor& found) const
+    {
+        const std::uint32_t odd = oddAxes();
+        const std::uint32_t m = setNeighbours() & (parity ? odd : ~odd);
+        if (!m || (m & (m - 1)))
+            return false;
+        found = neighbour(__builtin_ctz(m));
         return true;
     }
 
-    // True when exactly one such neighbour is set; it is then copied to
-    // found. Stops at the second one.
-    bool singleSetNeighbour(int parity, CellCursor& found)
+    // Calls visit(key) for the set cofaces, axis by axis, the lower first.
+    template <class Visit>
+    void forEachSetCoface(Visit visit) const
     {
-        bool any = false;
-        const bool single = forEachNeighbour(parity, [&](const CellCursor& n) {
-            if (!n.isSet())
-                return true;
-            if (any)
-                return false;
-            found = n;
-            any = true;
-            return true;
-        });
-        return single && any;
+        for (std::uint32_t m = setNeighbours() & ~oddAxes(); m; m &= m - 1) {
+            const int n = __builtin_ctz(m);
+            const std::uint64_t unit = std::uint64_t(1) << grid->keyShift[n >> 1];
+            visit(n & 1 ? key + unit : key - unit);
+        }
+    }
+
+private:
+    void step(int i, int d)
+    {
+        x[i] += d;
+        pos += d * grid->bitStride[i];
+        key += std::uint64_t(std::int64_t(d)) << grid->keyShift[i];
     }
 };

@@ -4,6 +4,7 @@
 // copies it deeply; a default cell has embDim 0 and no array. Cells are
 // ordered by their coordinates alone, so an ordered container holds cells of
 // one embedding dimension only.
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cellsets/ElementaryOneDimCell.h"
+#include "cubetext/DoubledValue.h"
 #include "cubetext/ElementaryProduct.h"
 
 class ElementaryCell {
@@ -21,7 +23,7 @@ public:
     ElementaryCell(const int* leftEnd, const unsigned char* flag, int n) : ElementaryCell(leftEnd, n)
     {
         for (int i = 0; i < n; ++i)
-            coords[i] = 2 * leftEnd[i] + flag[i];
+            coords[i] = checkedCoordinate(2 * std::int64_t{leftEnd[i]} + flag[i], "ElementaryCell::ElementaryCell");
     }
     ElementaryCell(const ElementaryCell& other) : ElementaryCell(other.coords, other.embDim) {}
     ElementaryCell(ElementaryCell&& other) noexcept { swap(other); }

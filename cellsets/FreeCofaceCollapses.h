@@ -81,9 +81,5 @@ template <class P_EuclSet, class P_CubCellSetSimplificator>
 void CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::collectCofaces(Cell& cell,
                                                                         std::deque<std::uint64_t>& queue) const
 {
-    cell.forEachNeighbour(0, [&queue](const Cell& n) {
-        if (n.isSet())
-            queue.push_back(n.key);
-        return true;
-    });
+    cell.forEachSetCoface([&queue](std::uint64_t key) { queue.push_back(key); });
 }

@@ -202,10 +202,7 @@ private:
     // the box of all cubes. The stream goes back to the entry afterwards.
     unsigned findBox(int lineNo)
     {
-        char c = ' ';
-        while (c != '(' && !ended("The text before the first cube"))
-            in >> c;
-        putBack(c);
+        char c = skipToOpening();
         if (is.eof())
             throw std::runtime_error("operator>>: No opening ( found when trying to determine the dimension in a list of cubes!");
         in >> c;
@@ -242,13 +239,8 @@ private:
                 if (v > maximum[i])
                     maximum[i] = v;
                 in >> c;
-                ++i;
-                if (c == ')' && i == n)
+                if (cubeComplete(c, ++i, n, lineNo, "when determining the bounding box of a cubfile!"))
                     break;
-                if (c == ')' || i == n)
-                    throw wrongCount(n, lineNo, "when determining the bounding box of a cubfile!");
-                if (c != ',')
-                    throw separatorExpected(c, lineNo, "when determining the bounding box of a cubfile!");
             }
         }
         for (unsigned i = 0; i < n; ++i) {
@@ -270,10 +262,7 @@ private:
     // numbers go on from the header lines, or from 0 after a box pass.
     void readCubes(int lineNo, unsigned n)
     {
-        char c = ' ';
-        while (c != '(' && !ended("The text before the first cube"))
-            in >> c;
-        putBack(c);
+        char c = skipToOpening();
         std::vector<int> y(n);
         int x = 0;
         for (;;) {
@@ -293,13 +282,8 @@ private:
                 }
                 y[i] = static_cast<int>(yi);
                 in >> c;
-                ++i;
-                if (c == ')' && i == n)
+                if (cubeComplete(c, ++i, n, lineNo, "when reading a cubfile!"))
                     break;
-                if (c == ')' || i == n)
-                    throw wrongCount(n, lineNo, "when reading a cubfile!");
-                if (c != ',')
-                    throw separatorExpected(c, lineNo, "when reading a cubfile!");
             }
             setPoint(y);
             if (++cubeCount % 100000 == 0)
@@ -310,6 +294,30 @@ private:
     void setPoint(const std::vector<int>& y)
     {
         target.wordsBegin[target.wordIndexOf(y.data())] |= typename P_BitSet::Word(1) << (y[0] % 32);
+    }
+
+    // Skips everything before the next '(' and puts that '(' back; returns
+    // the last character taken.
+    char skipToOpening()
+    {
+        char c = ' ';
+        while (c != '(' && !ended("The text before the first cube"))
+            in >> c;
+        putBack(c);
+        return c;
+    }
+
+    // Tests the character c after coordinate i (counted from 1) of a cube of
+    // n: true when the cube is complete, false when a ',' leads to the next.
+    static bool cubeComplete(char c, unsigned i, unsigned n, int lineNo, const char* when)
+    {
+        if (c == ')' && i == n)
+            return true;
+        if (c == ')' || i == n)
+            throw wrongCount(n, lineNo, when);
+        if (c != ',')
+            throw separatorExpected(c, lineNo, when);
+        return false;
     }
 
     static std::runtime_error openingExpected(char c, int lineNo)

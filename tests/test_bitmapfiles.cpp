@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bitsets/EuclBitSetT.h"
+#include "tests/test_bitset_support.h"
 
 namespace {
 
@@ -127,12 +128,7 @@ std::vector<std::pair<int, int>> blackOf(const std::vector<std::string>& rows)
 template <class E, class S>
 std::string errorOf(S& s, const std::string& path)
 {
-    try {
-        s.readBitmapFile(path.c_str());
-    } catch (const E& e) {
-        return e.what();
-    }
-    return "no exception";
+    return thrownText<E>([&] { s.readBitmapFile(path.c_str()); });
 }
 
 template <int dim>

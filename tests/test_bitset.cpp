@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bitsets/BitSet.h"
+#include "tests/test_bitset_support.h"
 
 namespace {
 
@@ -21,28 +22,6 @@ BitSet wordsOf(std::initializer_list<Word> ws)
 }
 
 std::int64_t bitNumber(const BitSetIter& it) { return 32 * (it.wIt - it.owner->wordsBegin) + it.bit; }
-
-template <class F>
-std::string runtimeMessage(F f)
-{
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no exception";
-}
-
-template <class F>
-std::string bareMessage(F f)
-{
-    try {
-        f();
-    } catch (const char* text) {
-        return text;
-    }
-    return "no exception";
-}
 
 TEST(BitSet, SetWithoutWords)
 {
@@ -60,9 +39,9 @@ TEST(BitSet, SetWithoutWords)
 
 TEST(BitSet, LengthLimit)
 {
-    EXPECT_EQ(runtimeMessage([] { BitSet s(1u << 30, false); }),
+    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(1u << 30, false); }),
               "Requested bitmap length of 1073741824 words exceeds the size of long (when counted in bytes)");
-    EXPECT_EQ(runtimeMessage([] { BitSet s(0xFFFFFFFFu, true); }),
+    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(0xFFFFFFFFu, true); }),
               "Requested bitmap length of 4294967295 words exceeds the size of long (when counted in bytes)");
 }
 
@@ -119,11 +98,11 @@ TEST(BitSet, DifferentLengthsAreRefused)
 {
     BitSet a(2, true), b(3, true);
     const std::string compare = "Request to compare two bitmaps of different length\n";
-    EXPECT_EQ(bareMessage([&] { (void)(a == b); }), compare);
-    EXPECT_EQ(bareMessage([&] { (void)(a <= b); }), compare);
-    EXPECT_EQ(bareMessage([&] { a *= b; }), "Request to multiply two bitmaps of different length\n");
-    EXPECT_EQ(bareMessage([&] { a += b; }), "Request to add two bitmaps of different length\n");
-    EXPECT_EQ(runtimeMessage([&] { a -= b; }), "Request to assign to a bitmap of different lengths: 2 and 3");
+    EXPECT_EQ(thrownText<const char*>([&] { (void)(a == b); }), compare);
+    EXPECT_EQ(thrownText<const char*>([&] { (void)(a <= b); }), compare);
+    EXPECT_EQ(thrownText<const char*>([&] { a *= b; }), "Request to multiply two bitmaps of different length\n");
+    EXPECT_EQ(thrownText<const char*>([&] { a += b; }), "Request to add two bitmaps of different length\n");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { a -= b; }), "Request to assign to a bitmap of different lengths: 2 and 3");
 }
 
 TEST(BitSet, WordTransforms)
@@ -147,7 +126,7 @@ TEST(BitSet, TextForm)
 
     BitSet target("11");
     std::istringstream bad("01x1");
-    EXPECT_EQ(runtimeMessage([&] { bad >> target; }),
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { bad >> target; }),
               "Incorrect character 'x' found when reading bitmap. It must be 0 or 1! \n");
     EXPECT_EQ(target.wordsBegin[0], 3u);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "algebra/ReducibleFreeChainComplex.h"
+#include "cubetext/ElementaryCube.h"
 #include "tests/test_chaincomplex_support.h"
 
 using namespace testsupport;
@@ -95,7 +96,7 @@ TEST(ChainComplex, EmptySet)
 
 TEST(ChainComplex, VectorConstructorAddsFacesInOrderMet)
 {
-    const std::vector<ElementaryCell> square{cell({1, 1})};
+    const std::vector<ElementaryCube> square{ElementaryCube(std::vector<int>{0, 0})};
     ReducibleFreeChainComplex c(square);
     ASSERT_EQ(c.top(), 2);
     EXPECT_EQ(c.boundaries[2].size(), 1u);
@@ -108,6 +109,16 @@ TEST(ChainComplex, VectorConstructorAddsFacesInOrderMet)
     EXPECT_EQ(c.boundaries[1].at(2), (Chain{{1, -1}, {3, 1}}));
     EXPECT_EQ(c.boundaries[1].at(3), (Chain{{2, -1}, {3, 1}}));
     expectConsistent(c);
+
+    // Two squares sharing an edge, one listed twice: 7 edges, 6 vertices.
+    const std::vector<ElementaryCube> two{ElementaryCube(std::vector<int>{0, 0}),
+                                          ElementaryCube(std::vector<int>{1, 0}),
+                                          ElementaryCube(std::vector<int>{0, 0})};
+    ReducibleFreeChainComplex d(two);
+    EXPECT_EQ(d.boundaries[2].size(), 2u);
+    EXPECT_EQ(d.boundaries[1].size(), 7u);
+    EXPECT_EQ(d.boundaries[0].size(), 6u);
+    expectConsistent(d);
 }
 
 TEST(ChainComplex, MatrixConstructor)

@@ -14,21 +14,13 @@
 #include <vector>
 
 #include "cellsets/CubCellSetT.h"
+#include "tests/test_cubcellset_cells.h"
 
 namespace {
 
-using Coords = std::vector<int>;
-using CellList = std::set<Coords>;
-
-template <int dim>
-std::vector<int> widthsOf(const CubCellSet<dim>& s)
-{
-    std::vector<int> w(dim);
-    w[0] = s.actualBitWidth0;
-    for (int i = 1; i < dim; ++i)
-        w[i] = s.paddedBitWidth[i];
-    return w;
-}
+using cellstest::CellList;
+using cellstest::Coords;
+using cellstest::cellsOf;
 
 template <int dim>
 void setCell(CubCellSet<dim>& s, const Coords& x)
@@ -44,25 +36,6 @@ std::unique_ptr<CubCellSet<dim>> makeSet(const std::vector<int>& widths, const C
     for (const Coords& x : cells)
         setCell(*s, x);
     return s;
-}
-
-// Every set bit as coordinates, padding columns included.
-template <int dim>
-CellList cellsOf(const CubCellSet<dim>& s)
-{
-    CellList out;
-    const auto g = s.grid();
-    g.forEachRow([&](std::int64_t base, const int* x) {
-        for (std::int64_t k = 0; k < g.rowWords; ++k)
-            for (int b = 0; b < 32; ++b)
-                if ((g.words[base + k] >> b) & 1u) {
-                    Coords c(x, x + dim);
-                    c[0] = int(32 * k + b);
-                    out.insert(c);
-                }
-        return true;
-    });
-    return out;
 }
 
 int dimensionOf(const Coords& x)

@@ -10,43 +10,17 @@
 #include <vector>
 
 #include "cellsets/CubCellSetT.h"
+#include "tests/test_cubcellset_cells.h"
 #include "cellsets/ElementaryCell.h"
 #include "cubetext/ElementaryCube.h"
 #include "cubetext/RepSet.h"
 
 namespace {
 
-using Coords = std::vector<int>;
-using CellList = std::set<Coords>;
-
-template <int dim>
-Coords widthsOf(const CubCellSet<dim>& s)
-{
-    Coords w(dim);
-    w[0] = s.actualBitWidth0;
-    for (int i = 1; i < dim; ++i)
-        w[i] = s.paddedBitWidth[i];
-    return w;
-}
-
-// Every set bit as coordinates, the padding columns of axis 0 included.
-template <int dim>
-CellList cellsOf(const CubCellSet<dim>& s)
-{
-    CellList out;
-    const auto g = s.grid();
-    g.forEachRow([&](std::int64_t base, const int* x) {
-        for (std::int64_t k = 0; k < g.rowWords; ++k)
-            for (int b = 0; b < 32; ++b)
-                if ((g.words[base + k] >> b) & 1u) {
-                    Coords c(x, x + dim);
-                    c[0] = int(32 * k + b);
-                    out.insert(c);
-                }
-        return true;
-    });
-    return out;
-}
+using cellstest::CellList;
+using cellstest::Coords;
+using cellstest::cellsOf;
+using cellstest::widthsOf;
 
 template <class ESET>
 RepSet<ESET> parse(const std::string& text)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bitsets/EuclBitSetT.h"
+#include "tests/test_bitset_support.h"
 
 namespace {
 
@@ -22,28 +23,6 @@ template <class S>
 std::int64_t bitNumber(const S& set, const BitSetIter& it)
 {
     return 32 * (it.wIt - set.wordsBegin) + it.bit;
-}
-
-template <class F>
-std::string runtimeMessage(F f)
-{
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no exception";
-}
-
-template <class F>
-std::string bareMessage(F f)
-{
-    try {
-        f();
-    } catch (const char* text) {
-        return text;
-    }
-    return "no exception";
 }
 
 template <class F, int... ds>
@@ -136,16 +115,16 @@ TEST(EuclBitSetLayout, AxisZeroPadding)
 TEST(EuclBitSetLayout, LengthLimits)
 {
     const int tooLong[2] = {1 << 21, 1 << 16};
-    EXPECT_EQ(runtimeMessage([&] { Set2 s(tooLong, false); }),
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set2 s(tooLong, false); }),
               "Size of unsigned long int is to small to contain the length of the bitmap:\n"
               "  paddedBitWidth[1]=65536 length=65536\n");
     const int justFits[2] = {1 << 21, (1 << 16) - 1};
-    EXPECT_EQ(runtimeMessage([&] { Set2 s(justFits, false); }),
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set2 s(justFits, false); }),
               "Requested bitmap length of 4294901760 words exceeds the size of long (when counted in bytes)");
     const int negative[3] = {4, -1, 2};
-    EXPECT_EQ(runtimeMessage([&] { Set3 s(negative, true); }), "EuclBitSetT: negative width -1 of axis 1\n");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set3 s(negative, true); }), "EuclBitSetT: negative width -1 of axis 1\n");
     const int unpaddable[2] = {2147483647 - 30, 1};
-    EXPECT_NE(runtimeMessage([&] { Set2 s(unpaddable, true); }), "no exception");
+    EXPECT_NE(thrownText<std::runtime_error>([&] { Set2 s(unpaddable, true); }), "no exception");
 }
 
 // The biggest sets BitSet admits have bit strides far beyond 2^31.
@@ -683,11 +662,11 @@ TEST(EuclBitSetSubBox, IncorrectParts)
         int lo[2], hi[2];
     } bad[] = {{{-1, 0}, {5, 1}}, {{0, -1}, {5, 1}}, {{0, 0}, {32, 1}}, {{0, 0}, {5, 3}}, {{6, 0}, {5, 1}}, {{0, 2}, {5, 1}}};
     for (const Case& c : bad)
-        EXPECT_EQ(bareMessage([&] { Set2 part(src, c.lo, c.hi); }), "EuclBitSetT: incorrect part\n");
-    EXPECT_EQ(bareMessage([&] { Set2 part(src, std::vector<int>{0}, std::vector<int>{1, 1}); }),
+        EXPECT_EQ(thrownText<const char*>([&] { Set2 part(src, c.lo, c.hi); }), "EuclBitSetT: incorrect part\n");
+    EXPECT_EQ(thrownText<const char*>([&] { Set2 part(src, std::vector<int>{0}, std::vector<int>{1, 1}); }),
               "EuclBitSetT: incorrect part\n");
     const int lo[2] = {0, 0}, hi[2] = {31, 2};
-    EXPECT_EQ(bareMessage([&] { Set2 part(src, lo, hi); }), "no exception");
+    EXPECT_EQ(thrownText<const char*>([&] { Set2 part(src, lo, hi); }), "no exception");
 }
 
 TEST(EuclBitSetOps, PointsAndBoxesTable)

@@ -192,21 +192,29 @@ TEST(Homology, RandomCubicalSetsAgreeWithSmithAlone)
 
 TEST(Homology, LevelThreeLines)
 {
-    Homology h;
-    EXPECT_EQ(linesOf(circle(), h),
-              "Algebraic reductions (AGR) of 3 pairs in <time>\n"
-              "Fully reduced, Smith diagonalization not needed \n");
-    EXPECT_EQ(linesOf(empty(), h),
-              "Algebraic reductions (AGR) of 0 pairs in <time>\n"
-              "Fully reduced, Smith diagonalization not needed \n");
-    EXPECT_TRUE(h.empty());
-    // The free vertex left by the pair is not counted among the generators.
-    EXPECT_EQ(linesOf(projectivePlaneTwoVertices(), h),
-              "Algebraic reductions (AGR) of 1 pairs in <time>\n"
-              "Homology of 2 generators via Smith diagonalization in <time>\n");
-    EXPECT_EQ(linesOf(kleinBottle(), h),
-              "Algebraic reductions (AGR) of 0 pairs in <time>\n"
-              "Homology of 2 generators via Smith diagonalization in <time>\n");
+    struct Case {
+        CRef<ReducibleFreeChainComplex> (*build)();
+        const char* lines;
+    };
+    const Case cases[] = {
+        {circle,
+         "Algebraic reductions (AGR) of 3 pairs in <time>\n"
+         "Fully reduced, Smith diagonalization not needed \n"},
+        {empty,
+         "Algebraic reductions (AGR) of 0 pairs in <time>\n"
+         "Fully reduced, Smith diagonalization not needed \n"},
+        // The free vertex left by the pair is not counted among the generators.
+        {projectivePlaneTwoVertices,
+         "Algebraic reductions (AGR) of 1 pairs in <time>\n"
+         "Homology of 2 generators via Smith diagonalization in <time>\n"},
+        {kleinBottle,
+         "Algebraic reductions (AGR) of 0 pairs in <time>\n"
+         "Homology of 2 generators via Smith diagonalization in <time>\n"},
+    };
+    for (const Case& c : cases) {
+        Homology h;
+        EXPECT_EQ(linesOf(c.build(), h), c.lines);
+    }
 }
 
 TEST(Homology, SilentBelowLevelThree)

@@ -40,14 +40,6 @@ Loaded load(const std::string& file, bool verbose = true)
     return l;
 }
 
-std::string stats(long long n, const std::string& widths, int percent)
-{
-    return "Found " + std::to_string(n) + " cells with enclosing box: (" + widths + ")\nCovering is: " +
-           std::to_string(percent) + "%\n";
-}
-
-const std::string readingLine = "Reading completed in T proc secs (T world secs)\n";
-
 } // namespace
 
 TEST(Loader, TextFilesOfEveryForm)
@@ -135,16 +127,10 @@ template <int dim>
 void expectOneFullCube(const TempDir& dir)
 {
     const std::string name = dir.file("one" + std::to_string(dim) + ".bmd");
-    writeFile(name, bmdBytes('B', 'D', std::vector<int>(dim, 1), {std::vector<int>(dim, 0)}));
-    std::string widths;
-    long long cells = 1;
-    for (int i = 0; i < dim; ++i) {
-        widths += "3 ";
-        cells *= 3;
-    }
+    writeFile(name, oneFullCubeBmd(dim));
     const Loaded l = load<dim>(name);
     EXPECT_EQ(l.error, "") << dim;
-    EXPECT_EQ(l.printed, stats(cells, widths, 100)) << dim;
+    EXPECT_EQ(l.printed, oneFullCubeStats(dim)) << dim;
     EXPECT_EQ(load<dim - 1>(name).error.rfind("EmbDim: ", 0), 0u) << dim;
 }
 

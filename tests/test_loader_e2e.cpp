@@ -13,13 +13,6 @@ using namespace loadertest;
 namespace {
 
 const std::string data = ZORVAT_TEST_DATA;
-const std::string reading = "Reading completed in T proc secs (T world secs)\n";
-
-std::string stats(long long n, const std::string& widths, int percent)
-{
-    return "Found " + std::to_string(n) + " cells with enclosing box: (" + widths + ")\nCovering is: " +
-           std::to_string(percent) + "%\n";
-}
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -39,14 +32,14 @@ TEST(LoaderEndToEnd, TextFiles)
         std::string file, lines;
     };
     const std::vector<Case> cases = {
-        {"text/list_2d.cub", reading + stats(18, "7 3 ", 85)},
-        {"text/list_header_5d.cub", reading + stats(485, "5 5 5 5 5 ", 15)},
-        {"text/list_5d.cub", reading + stats(405, "3 3 3 3 5 ", 100)},
-        {"text/lines_3d.cub", reading + stats(63, "5 5 3 ", 84)},
-        {"text/set_full_2d.cub", reading + stats(15, "5 3 ", 100)},
-        {"text/set_cubes_2d.cub", reading + stats(15, "9 3 ", 55)},
-        {"text/set_cells_2d.cub", reading + stats(3, "3 3 ", 33)},
-        {"text/set_cells_3d.cub", reading + stats(1, "3 1 1 ", 33)},
+        {"text/list_2d.cub", readingLine + stats(18, "7 3 ", 85)},
+        {"text/list_header_5d.cub", readingLine + stats(485, "5 5 5 5 5 ", 15)},
+        {"text/list_5d.cub", readingLine + stats(405, "3 3 3 3 5 ", 100)},
+        {"text/lines_3d.cub", readingLine + stats(63, "5 5 3 ", 84)},
+        {"text/set_full_2d.cub", readingLine + stats(15, "5 3 ", 100)},
+        {"text/set_cubes_2d.cub", readingLine + stats(15, "9 3 ", 55)},
+        {"text/set_cells_2d.cub", readingLine + stats(3, "3 3 ", 33)},
+        {"text/set_cells_3d.cub", readingLine + stats(1, "3 1 1 ", 33)},
     };
     for (const Case& c : cases)
         expectLoaderLines(dir, data + "/" + c.file, c.lines);
@@ -60,14 +53,8 @@ TEST(LoaderEndToEnd, BitmapFiles)
 
     for (int dim = 3; dim <= 12; ++dim) {
         const std::string cubes = dir.file("cube" + std::to_string(dim) + ".bmd");
-        writeFile(cubes, bmdBytes('B', 'D', std::vector<int>(dim, 1), {std::vector<int>(dim, 0)}));
-        std::string widths;
-        long long n = 1;
-        for (int i = 0; i < dim; ++i) {
-            widths += "3 ";
-            n *= 3;
-        }
-        expectLoaderLines(dir, cubes, stats(n, widths, 100));
+        writeFile(cubes, oneFullCubeBmd(dim));
+        expectLoaderLines(dir, cubes, oneFullCubeStats(dim));
 
         // One vertex, one edge and one square of a 3 x 3 x 1 ... grid.
         const std::string cells = dir.file("cells" + std::to_string(dim) + ".bmd");
@@ -89,7 +76,7 @@ TEST(LoaderEndToEnd, DimensionThirteenEndsInTheProbesMessage)
 {
     TempDir dir;
     const std::string probeEnd = "Caught exception: QV is incorrect or not available for this dimension.\n";
-    writeFile(dir.file("d13.bmd"), bmdBytes('B', 'D', std::vector<int>(13, 1), {std::vector<int>(13, 0)}));
+    writeFile(dir.file("d13.bmd"), oneFullCubeBmd(13));
     for (const std::string& file : {data + "/text/list_13d.cub", dir.file("d13.bmd")}) {
         const RunResult run = runZorvat(dir, "'" + file + "' verbose=3");
         EXPECT_TRUE(startsWith(run.output, probeEnd)) << file << "\n" << run.output;
@@ -127,9 +114,9 @@ TEST(LoaderEndToEnd, ProgressLine)
     writeFile(dir.file("many.cub"), text);
     const std::string progress = "Read 1 * 100000 bytes \n";
     const RunResult loud = runZorvat(dir, "many.cub verbose=3");
-    EXPECT_TRUE(startsWith(maskTimes(loud.output), progress + reading + stats(402201, "2001 201 ", 100))) << loud.output;
+    EXPECT_TRUE(startsWith(maskTimes(loud.output), progress + readingLine + stats(402201, "2001 201 ", 100))) << loud.output;
     EXPECT_EQ(loud.report.find("Read 1"), std::string::npos);
-    EXPECT_TRUE(startsWith(maskTimes(loud.report), reading));
+    EXPECT_TRUE(startsWith(maskTimes(loud.report), readingLine));
     const RunResult quiet = runZorvat(dir, "many.cub verbose=0");
     EXPECT_TRUE(startsWith(quiet.output, progress)) << quiet.output;
     EXPECT_EQ(quiet.output.find("Found "), std::string::npos);

@@ -124,6 +124,34 @@ inline std::string bmpAllSet(int width, int height)
     return bmpBytes(width, height, all);
 }
 
+// The loader's statistics lines.
+inline std::string stats(long long n, const std::string& widths, int percent)
+{
+    return "Found " + std::to_string(n) + " cells with enclosing box: (" + widths + ")\nCovering is: " +
+           std::to_string(percent) + "%\n";
+}
+
+// A bmd file of the one full cube at the origin, and the statistics of its
+// cell set: 3^dim cells on a grid 3 wide on every axis.
+inline std::string oneFullCubeBmd(int dim)
+{
+    return bmdBytes('B', 'D', std::vector<int>(dim, 1), {std::vector<int>(dim, 0)});
+}
+
+inline std::string oneFullCubeStats(int dim)
+{
+    std::string widths;
+    long long cells = 1;
+    for (int i = 0; i < dim; ++i) {
+        widths += "3 ";
+        cells *= 3;
+    }
+    return stats(cells, widths, 100);
+}
+
+// The loader's timing line of a text file, timing masked.
+const std::string readingLine = "Reading completed in T proc secs (T world secs)\n";
+
 // Timing values vary from run to run.
 inline std::string maskTimes(const std::string& text)
 {

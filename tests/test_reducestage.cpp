@@ -2,7 +2,13 @@
 // in place behind the handle, and sets that are not closed under faces.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -156,6 +162,27 @@ TEST(ReduceStage, CellFileWithAnOpenCellOnTheLastColumn)
     raw.readBitmapFile(file.c_str());
     EXPECT_EQ(raw.freeCofaceCollapses(), 1);
     EXPECT_EQ(raw.wordsBegin[0], (1u << 26) | (1u << 31));
+}
+
+// The whole program on the open path: its chain complex has no homology, so
+// no dimension may show a Z.
+TEST(ReduceStage, OpenPathHasNoHomologyEndToEnd)
+{
+    char dir[] = "/tmp/zorvat-cells-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string out = std::string(dir) + "/out.txt";
+    const std::string cmd = std::string("cd ") + dir + " && " + ZORVAT_BINARY + " " + ZORVAT_TEST_DATA +
+                            "/cells/open_path.txt verbose=3 > out.txt 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(out.c_str());
+    std::remove((std::string(dir) + "/report.txt").c_str());
+    std::remove(dir);
+    EXPECT_NE(text.find("Reduced in "), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(" to 4 cells\\.\nStarting free coface collapses\\.\nReduced in [^\\n]* to 4 cells\\.\n"))) << text;
+    EXPECT_EQ(text.find("Z^"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Z/"), std::string::npos) << text;
 }
 
 } // namespace

@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "algebra/SmithDiagonalization.h"
+#include "tests/test_matrix_support.h"
 
 namespace {
-
-IntMatrix fromRows(const std::vector<std::vector<int>>& rows)
-{
-    IntMatrix m(static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(rows[0].size()));
-    for (int i = 1; i <= m.rowCount; ++i)
-        for (int j = 1; j <= m.colCount; ++j)
-            m(i, j) = rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
-    return m;
-}
 
 bool isIdentity(const IntMatrix& m)
 {
