@@ -4,32 +4,12 @@
 
 #include "shell/Arguments.h"
 #include "shell/Banner.h"
-#include "shell/DimensionProbe.h"
-#include "shell/Exceptions.h"
+#include "shell/Computation.h"
 #include "shell/Handlers.h"
 #include "shell/UnexpectedHandler.h"
 #include "shell/ofstreamcout.h"
 
 namespace {
-
-// Tries the dimensions 2 to 12 in turn until one reads the file.
-void probeDimensions(const std::string& fileName, const std::string& engine, int verbose)
-{
-    EngineRegistry registry;
-    const char* name = fileName.c_str();
-    for (int embDim = minEmbDim; embDim <= maxEmbDim; ++embDim) {
-        try {
-            runHomologyOfDim(registry, embDim, name, engine, verbose);
-            return;
-        } catch (EmbDimException& e) {
-            if (std::string(e.what()) != "Incorrect embDim")
-                throw;
-        }
-    }
-    std::string msg;
-    msg << engine << " is incorrect or not available for this dimension.\n";
-    throw EmbDimException(msg);
-}
 
 [[noreturn]] void printHelp(const std::string& topic)
 {
@@ -77,20 +57,6 @@ int main(int argc, char** argv)
     if (helpTopic == "options")  // a bare "help": the intro serves
         printHelp("intro");
 
-    try {
-        probeDimensions(fileName, engine, verbose);
-    } catch (std::exception& e) {
-        reportOut.enabled = true;
-        reportOut << "Caught exception: " << e.what() << std::endl;
-    } catch (std::string& s) {
-        reportOut.enabled = true;
-        reportOut << "Caught exception: " << s << std::endl;
-    } catch (const char* s) {
-        reportOut.enabled = true;
-        reportOut << "Caught exception: " << s << std::endl;
-    } catch (...) {
-        reportOut.enabled = true;
-        reportOut << "Caught an unknown exception: " << std::endl;
-    }
+    runComputation(fileName, engine, verbose);
     return 0;
 }

@@ -1,0 +1,60 @@
+#pragma once
+// The computation of main: the dimension probe inside its error handlers.
+#include <string>
+
+#include "shell/DimensionProbe.h"
+#include "shell/EngineTable.h"
+#include "shell/Exceptions.h"
+#include "shell/ofstreamcout.h"
+
+// Tries the dimensions 2 to 12 in turn with run(registry, dim) until one
+// returns; only "Incorrect embDim" moves on to the next dimension.
+template <class Runner>
+void probeDimensions(Runner run, const std::string& engine)
+{
+    EngineRegistry registry;
+    for (int embDim = minEmbDim; embDim <= maxEmbDim; ++embDim) {
+        try {
+            run(registry, embDim);
+            return;
+        } catch (EmbDimException& e) {
+            if (std::string(e.what()) != "Incorrect embDim")
+                throw;
+        }
+    }
+    std::string msg;
+    msg << engine << " is incorrect or not available for this dimension.\n";
+    throw EmbDimException(msg);
+}
+
+// Runs the probe and reports whatever error reaches it; the caller returns 0.
+template <class Runner>
+void runComputation(Runner run, const std::string& engine)
+{
+    try {
+        probeDimensions(run, engine);
+    } catch (std::exception& e) {
+        reportOut.enabled = true;
+        reportOut << "Caught exception: " << e.what() << std::endl;
+    } catch (std::string& s) {
+        reportOut.enabled = true;
+        reportOut << "Caught exception: " << s << std::endl;
+    } catch (const char* s) {
+        reportOut.enabled = true;
+        reportOut << "Caught exception: " << s << std::endl;
+    } catch (...) {
+        reportOut.enabled = true;
+        reportOut << "Caught an unknown exception: " << std::endl;
+    }
+}
+
+// The computation on a file, with the runners of every dimension.
+inline void runComputation(const std::string& fileName, const std::string& engine, int verbose)
+{
+    const char* name = fileName.c_str();
+    runComputation(
+        [&](const EngineRegistry& registry, int embDim) {
+            runHomologyOfDim(registry, embDim, name, engine, verbose);
+        },
+        engine);
+}

@@ -1,0 +1,89 @@
+// The dimension probe and the error handlers of the computation, driven by a
+// runner of the test's own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "shell/Computation.h"
+
+namespace {
+
+struct ProbeCase {
+    const char* name;
+    std::function<void(int)> behaviour;  // called with the dimension tried
+    std::vector<int> dimensionsTried;
+    std::string output;
+};
+
+void notBelow(int dim, int accepted)
+{
+    if (dim < accepted)
+        throw EmbDimException("Incorrect embDim");
+}
+
+std::vector<ProbeCase> probeCases()
+{
+    const std::vector<int> all = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    return {
+        {"first dimension accepts", [](int) {}, {2}, ""},
+        {"dimension five accepts", [](int d) { notBelow(d, 5); }, {2, 3, 4, 5}, ""},
+        {"dimension twelve accepts", [](int d) { notBelow(d, 12); }, all, ""},
+        {"no dimension accepts", [](int d) { notBelow(d, 13); }, all,
+         "Caught exception: QV is incorrect or not available for this dimension.\n\n"},
+        {"another dimension message stops the probe",
+         [](int d) {
+             notBelow(d, 3);
+             throw EmbDimException("Bad engine: X not known or not supported for this dimension\n");
+         },
+         {2, 3}, "Caught exception: Bad engine: X not known or not supported for this dimension\n\n"},
+        {"standard exception", [](int) { throw std::runtime_error("disk on fire"); }, {2},
+         "Caught exception: disk on fire\n"},
+        {"thrown string", [](int d) { notBelow(d, 4); throw std::string("a string"); }, {2, 3, 4},
+         "Caught exception: a string\n"},
+        {"thrown character string", [](int) { throw "characters"; }, {2}, "Caught exception: characters\n"},
+        {"anything else", [](int) { throw 42; }, {2}, "Caught an unknown exception: \n"},
+    };
+}
+
+}  // namespace
+
+TEST(DimensionProbe, TriesDimensionsInOrderAndReportsEveryKindOfError)
+{
+    for (const ProbeCase& c : probeCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> tried;
+        reportOut.enabled = false;  // errors show whatever the level left
+        testing::internal::CaptureStdout();
+        runComputation(
+            [&](const EngineRegistry&, int dim) {
+                tried.push_back(dim);
+                c.behaviour(dim);
+            },
+            "QV");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(tried, c.dimensionsTried);
+        EXPECT_EQ(out, c.output);
+    }
+    reportOut.enabled = false;
+}
+
+TEST(DimensionProbe, FinalMessageNamesTheEngine)
+{
+    reportOut.enabled = true;
+    testing::internal::CaptureStdout();
+    runComputation([](const EngineRegistry&, int) { throw EmbDimException("Incorrect embDim"); }, "XYZ");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Caught exception: XYZ is incorrect or not available for this dimension.\n\n");
+    reportOut.enabled = false;
+}
+
+TEST(DimensionProbe, RunnerSeesFilledEngineTables)
+{
+    bool sawQV = false;
+    runComputation(
+        [&](const EngineRegistry& registry, int) { sawQV = registry.table<7>().count("QV") == 1; }, "QV");
+    EXPECT_TRUE(sawQV);
+}
