@@ -34,7 +34,7 @@ std::string maskTimes(const std::string& text)
     return std::regex_replace(text, stopwatch, "T");
 }
 
-struct Run {
+struct RunOutcome {
     int status = -1;
     std::string console;
     std::string errors;
@@ -42,7 +42,7 @@ struct Run {
 };
 
 // One run in a new empty working directory, removed afterwards.
-Run runZorvat(const std::string& file, int verbose)
+RunOutcome runZorvat(const std::string& file, int verbose)
 {
     std::string pattern = (fs::temp_directory_path() / "zorvat-engine-XXXXXX").string();
     const fs::path dir = mkdtemp(pattern.data());
@@ -52,7 +52,7 @@ Run runZorvat(const std::string& file, int verbose)
                                 "' verbose=" + std::to_string(verbose) + " </dev/null >'" + (dir / "out").string() +
                                 "' 2>'" + (dir / "err").string() + "'";
     const int raw = std::system(command.c_str());
-    Run run;
+    RunOutcome run;
     if (raw != -1 && WIFEXITED(raw))
         run.status = WEXITSTATUS(raw);
     run.console = readFile(dir / "out");
@@ -104,7 +104,7 @@ class EngineEndToEnd : public ::testing::TestWithParam<Space> {};
 TEST_P(EngineEndToEnd, Level0PrintsTheBettiNumbers)
 {
     const Space& s = GetParam();
-    const Run run = runZorvat(s.file, 0);
+    const RunOutcome run = runZorvat(s.file, 0);
     const std::string expected = std::string("\n") + s.level0 + "\n";
     EXPECT_EQ(run.status, 0) << s.what;
     EXPECT_EQ(run.console, expected) << s.what;
@@ -115,7 +115,7 @@ TEST_P(EngineEndToEnd, Level0PrintsTheBettiNumbers)
 TEST_P(EngineEndToEnd, Level2PrintsTheHomologyGroups)
 {
     const Space& s = GetParam();
-    const Run run = runZorvat(s.file, 2);
+    const RunOutcome run = runZorvat(s.file, 2);
     const std::string expected = bannerLine() + "\n\n" + s.level2 + "\nQV homology algorithm finished in T\n";
     EXPECT_EQ(run.status, 0) << s.what;
     EXPECT_EQ(maskTimes(run.console), expected) << s.what;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Spaces, EngineEndToEnd, ::testing::ValuesIn(spaces),
 // faces are gone, so no pair is left to reduce and both are free.
 TEST(EngineTranscript, Level3ListsEveryStageInOrder)
 {
-    const Run run = runZorvat("annulus8.cub", 3);
+    const RunOutcome run = runZorvat("annulus8.cub", 3);
     const std::string expected = "Reading completed in T\n"
                                  "Found 48 cells with enclosing box: (7 7 )\n"
                                  "Covering is: 97%\n"
@@ -165,7 +165,7 @@ TEST(EngineTranscript, Level3ListsEveryStageInOrder)
 // order and the texts are checked here, the counts depend on the collapses.
 TEST(EngineTranscript, Level3WithTorsionReportsTheSmithStep)
 {
-    const Run run = runZorvat("klein_bottle.bmd", 3);
+    const RunOutcome run = runZorvat("klein_bottle.bmd", 3);
     const std::regex lines("Found [0-9]+ cells with enclosing box: \\(([0-9]+ ){4}\\)\n"
                            "Covering is: [0-9]+%\n"
                            "Starting shaving via free face collapses.\n"

@@ -1,0 +1,179 @@
+// The engine's stages on their own: the build stage's walk over the set bits
+// (bit 0, carries over empty rows and planes), the handles the engine holds
+// and releases, and the lifetime of the chain complex.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cellsets/CubCellSetT.h"
+#include "cellsets/ElementaryCell.h"
+#include "engine/CoreductionEngine.h"
+
+namespace {
+
+template <int dim>
+CRef<CubCellSet<dim>> cellSet(const int (&widths)[dim], const std::vector<std::vector<int>>& cells)
+{
+    CRef<CubCellSet<dim>> set(new CubCellSet<dim>(widths, true));
+    const auto grid = set().grid();
+    for (const auto& c : cells)
+        grid.cellAt(c.data()).setBit();
+    return set;
+}
+
+std::vector<std::size_t> generatorCounts(const ReducibleFreeChainComplex& complex)
+{
+    std::vector<std::size_t> counts;
+    for (const auto& generators : complex.boundaries)
+        counts.push_back(generators.size());
+    return counts;
+}
+
+std::vector<int> bettiNumbers(const HomologyResult& result)
+{
+    std::vector<int> b;
+    for (const auto& entry : result) {
+        EXPECT_TRUE(entry.torsion.empty());
+        b.push_back(entry.betti);
+    }
+    return b;
+}
+
+using Engine2 = CoreductionEngine<CubCellSet<2>>;
+using Engine3 = CoreductionEngine<CubCellSet<3>>;
+
+// Positions 0 and 33 of a grid 32 bits wide: the vertex at the origin and
+// the open square (1,1), which has no face in the set.
+TEST(BuildStage, TakesBitZeroAndTheNextRow)
+{
+    const int widths[2] = {3, 5};
+    CRef<CubCellSet<2>> set = cellSet(widths, {{0, 0}, {1, 1}});
+    CRef<ReducibleFreeChainComplex> complex = Engine2::buildChainComplex(set);
+    EXPECT_EQ(complex.useCount(), 1);
+    EXPECT_EQ(generatorCounts(complex()), (std::vector<std::size_t>{1, 0, 1}));
+    EXPECT_TRUE(complex().boundaries[2].begin()->second.empty());
+    // A point and an open square: H_0 = Z and H_2 = Z.
+    EXPECT_EQ(bettiNumbers(homologyStep(complex)()), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(set().cardinality(), 2);
+}
+
+// The vertex at the origin, the closed square (1,1,6) after five empty
+// planes, a vertex three empty rows further on and one at the last position
+// of the grid. A walk that skipped bit 0 or lost a carry would drop a
+// vertex or misplace a face, and the edges would miss their boundaries.
+TEST(BuildStage, CarriesOverEmptyRowsAndPlanes)
+{
+    const int widths[3] = {5, 7, 9};
+    std::vector<std::vector<int>> cells = {{0, 0, 0}, {4, 6, 6}, {4, 6, 8}};
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 0; y <= 2; ++y)
+            cells.push_back({x, y, 6});
+    CRef<CubCellSet<3>> set = cellSet(widths, cells);
+    CRef<ReducibleFreeChainComplex> complex = Engine3::buildChainComplex(set);
+    EXPECT_EQ(generatorCounts(complex()), (std::vector<std::size_t>{7, 4, 1, 0}));
+    for (const auto& edge : complex().boundaries[1])
+        EXPECT_EQ(edge.second.size(), 2u);
+    EXPECT_EQ(complex().boundaries[2].begin()->second.size(), 4u);
+    EXPECT_EQ(bettiNumbers(homologyStep(complex)()), (std::vector<int>{4}));
+    EXPECT_EQ(set().cardinality(), 12);
+}
+
+TEST(BuildStage, EmptySetGivesAnEmptyComplex)
+{
+    const int widths[2] = {3, 3};
+    CRef<CubCellSet<2>> set = cellSet(widths, {});
+    CRef<ReducibleFreeChainComplex> complex = Engine2::buildChainComplex(set);
+    EXPECT_EQ(complex().top(), -1);
+    EXPECT_TRUE(homologyStep(complex)().empty());
+}
+
+// The closure of eight squares around a hole, reduced in place to a vertex
+// and an edge; the engine keeps no handle of the set or of the result.
+TEST(CoreductionEngine, ReducesTheCallersSetAndReleasesItsHandles)
+{
+    const int widths[2] = {7, 7};
+    std::vector<std::vector<int>> cells;
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 7; ++y)
+            if (x != 3 || y != 3)
+                cells.push_back({x, y});
+    CRef<CubCellSet<2>> set = cellSet(widths, cells);
+    CRef<HomologyResult> result = Engine2::coreductionEngine(set);
+    EXPECT_EQ(set.useCount(), 1);
+    EXPECT_EQ(result.useCount(), 1);
+    EXPECT_EQ(set().cardinality(), 2);
+    EXPECT_EQ(bettiNumbers(result()), (std::vector<int>{1, 1}));
+}
+
+}  // namespace
+
+// A stand-in set type whose stages record what the engine hands them; the
+// homology step stays the real one.
+struct ProbeSet {
+    bool failInBuild = false;
+};
+
+namespace {
+std::vector<std::string> stagesRun;
+int setHandlesInBuild = 0;
+CRef<ReducibleFreeChainComplex> keptComplex;
+}  // namespace
+
+template <>
+CRef<ProbeSet> CoreductionEngine<ProbeSet>::shaveAndCoreduce(CRef<ProbeSet> set)
+{
+    stagesRun.push_back("reduce");
+    return set;
+}
+
+template <>
+CRef<ReducibleFreeChainComplex> CoreductionEngine<ProbeSet>::buildChainComplex(CRef<ProbeSet> set)
+{
+    stagesRun.push_back("build");
+    setHandlesInBuild = set.useCount();
+    if (set().failInBuild)
+        throw std::runtime_error("build failed");
+    // The boundary of the unit square: a circle.
+    std::set<ElementaryCell> cells;
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 0; y <= 2; ++y)
+            if (x != 1 || y != 1) {
+                const int c[2] = {x, y};
+                cells.insert(ElementaryCell(c, 2));
+            }
+    CRef<ReducibleFreeChainComplex> complex(new ReducibleFreeChainComplex(cells));
+    keptComplex = complex;
+    return complex;
+}
+
+namespace {
+
+TEST(CoreductionEngine, ReleasesTheChainComplexBeforeReturning)
+{
+    stagesRun.clear();
+    CRef<ProbeSet> set(new ProbeSet);
+    CRef<HomologyResult> result = CoreductionEngine<ProbeSet>::coreductionEngine(set);
+    EXPECT_EQ(stagesRun, (std::vector<std::string>{"reduce", "build"}));
+    // Only this test's copy is left: without it the complex would be gone.
+    EXPECT_EQ(keptComplex.useCount(), 1);
+    keptComplex = CRef<ReducibleFreeChainComplex>();
+    EXPECT_GT(setHandlesInBuild, 1);
+    EXPECT_EQ(set.useCount(), 1);
+    EXPECT_EQ(result.useCount(), 1);
+    EXPECT_EQ(bettiNumbers(result()), (std::vector<int>{1, 1}));
+}
+
+TEST(CoreductionEngine, ReleasesTheSetWhenAStageThrows)
+{
+    stagesRun.clear();
+    CRef<ProbeSet> set(new ProbeSet);
+    set().failInBuild = true;
+    EXPECT_THROW(CoreductionEngine<ProbeSet>::coreductionEngine(set), std::runtime_error);
+    EXPECT_EQ(stagesRun, (std::vector<std::string>{"reduce", "build"}));
+    EXPECT_EQ(set.useCount(), 1);
+}
+
+}  // namespace
