@@ -1,0 +1,271 @@
+// Building a reducible chain complex from a set of cells, checked against a
+// literal construction through numbering maps and ElementaryCell::boundary,
+// on random sets of embedding dimension 2 to 5, closed and not closed; and
+// the build stage against inserting the walked cells one by one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <optional>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "algebra/ReducibleFreeChainComplex.h"
+#include "cellsets/CubCellSetT.h"
+#include "cellsets/ElementaryCell.h"
+#include "engine/CoreductionEngine.h"
+#include "tests/test_chaincomplex_support.h"
+
+// Counts down the allocations that may still succeed while it is not
+// negative, so a construction can be made to fail at every request in turn.
+// Out of line, or GCC takes the malloc() and free() inside for a mismatch.
+static long allocationsLeft = -1;
+
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    if (allocationsLeft >= 0 && allocationsLeft-- == 0)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace testsupport;
+using Chain = ReducibleFreeChainComplex::Chain;
+using ChainMap = ReducibleFreeChainComplex::ChainMap;
+
+namespace {
+
+struct Reference {
+    std::vector<ChainMap> boundaries;
+    std::vector<ChainMap> coboundaries;
+};
+
+// Every cell numbered in set order per dimension through an ordered map; the
+// faces from ElementaryCell::boundary looked up there, missing ones skipped.
+Reference literalComplex(const Cells& cells)
+{
+    Reference r;
+    if (cells.empty())
+        return r;
+    const int top = cells.begin()->embDim;
+    r.boundaries.resize(static_cast<std::size_t>(top) + 1);
+    r.coboundaries.resize(static_cast<std::size_t>(top) + 1);
+    std::vector<std::map<ElementaryCell, int>> numbering(static_cast<std::size_t>(top) + 1);
+    for (const ElementaryCell& c : cells) {
+        const auto q = static_cast<std::size_t>(c.dimension());
+        const int id = static_cast<int>(numbering[q].size());
+        numbering[q].emplace(c, id);
+        r.boundaries[q][id];
+        r.coboundaries[q][id];
+    }
+    for (std::size_t q = 1; q <= static_cast<std::size_t>(top); ++q)
+        for (const auto& numbered : numbering[q]) {
+            std::map<ElementaryCell, int> boundary;
+            numbered.first.boundary(boundary);
+            for (const auto& entry : boundary) {
+                auto face = numbering[q - 1].find(entry.first);
+                if (face == numbering[q - 1].end() || entry.second == 0)
+                    continue;
+                r.boundaries[q][numbered.second][face->second] = entry.second;
+                r.coboundaries[q - 1][face->second][numbered.second] = entry.second;
+            }
+        }
+    return r;
+}
+
+void expectSame(const ReducibleFreeChainComplex& c, const Reference& r)
+{
+    ASSERT_EQ(c.top(), static_cast<int>(r.boundaries.size()) - 1);
+    for (std::size_t q = 0; q < r.boundaries.size(); ++q) {
+        EXPECT_EQ(c.boundaries[q], r.boundaries[q]) << "boundaries of dimension " << q;
+        EXPECT_EQ(c.coboundaries[q], r.coboundaries[q]) << "coboundaries of dimension " << q;
+    }
+    EXPECT_FALSE(c.reductionLogEnabled);
+    EXPECT_TRUE(c.reductionLog.empty());
+}
+
+// Cells of every kind at random doubled coordinates, negative ones too.
+Cells randomCells(std::mt19937& rng, int embDim, int count, int lo, int hi)
+{
+    std::uniform_int_distribution<int> coord(lo, hi);
+    Cells cells;
+    std::vector<int> x(static_cast<std::size_t>(embDim));
+    for (int k = 0; k < count; ++k) {
+        for (int& v : x)
+            v = coord(rng);
+        cells.insert(cell(x));
+    }
+    return cells;
+}
+
+// Full cubes at random, closed under faces.
+Cells randomClosedSet(std::mt19937& rng, int embDim, int count, int side)
+{
+    std::uniform_int_distribution<int> corner(-side, side);
+    Cells cubes;
+    std::vector<int> x(static_cast<std::size_t>(embDim));
+    for (int k = 0; k < count; ++k) {
+        for (int& v : x)
+            v = 2 * corner(rng) + 1;
+        cubes.insert(cell(x));
+    }
+    return closure(cubes);
+}
+
+Cells randomSubset(std::mt19937& rng, const Cells& cells, int percent)
+{
+    std::uniform_int_distribution<int> roll(0, 99);
+    Cells kept;
+    for (const ElementaryCell& c : cells)
+        if (roll(rng) < percent)
+            kept.insert(c);
+    return kept;
+}
+
+// Offers only what a generator type must offer, no coordinate array.
+struct OpaqueCell {
+    ElementaryCell cell;
+    int embDim;
+    explicit OpaqueCell(const ElementaryCell& c) : cell(c), embDim(c.embDim) {}
+    int dimension() const { return cell.dimension(); }
+    void boundary(std::map<OpaqueCell, int>& bd) const
+    {
+        std::map<ElementaryCell, int> faces;
+        cell.boundary(faces);
+        for (const auto& entry : faces)
+            bd.emplace(OpaqueCell(entry.first), entry.second);
+    }
+    bool operator<(const OpaqueCell& other) const { return cell < other.cell; }
+};
+
+void expectBothPathsMatch(const Cells& cells)
+{
+    const Reference r = literalComplex(cells);
+    expectSame(complexOf(cells)(), r);
+    std::set<OpaqueCell> opaque;
+    for (const ElementaryCell& c : cells)
+        opaque.emplace(c);
+    expectSame(ReducibleFreeChainComplex(opaque), r);
+}
+
+TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnClosedSets)
+{
+    std::mt19937 rng(20240611);
+    const int counts[] = {0, 0, 40, 25, 12, 6};
+    for (int embDim = 2; embDim <= 5; ++embDim)
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(::testing::Message() << "embDim " << embDim << " round " << round);
+            const Cells cells = randomClosedSet(rng, embDim, counts[embDim], 3);
+            ASSERT_FALSE(cells.empty());
+            expectBothPathsMatch(cells);
+        }
+}
+
+TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnSetsMissingFaces)
+{
+    std::mt19937 rng(77);
+    for (int embDim = 2; embDim <= 5; ++embDim)
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(::testing::Message() << "embDim " << embDim << " round " << round);
+            // Part of a closed set, and cells of every kind in a small box
+            // (dense enough to meet many of their faces).
+            expectBothPathsMatch(randomSubset(rng, randomClosedSet(rng, embDim, 30, 2), 30 + 20 * round));
+            expectBothPathsMatch(randomCells(rng, embDim, 400, -5, 4));
+        }
+}
+
+TEST(ChainComplexBuild, EdgeCasesMatchTheLiteralConstruction)
+{
+    expectBothPathsMatch(Cells());
+    expectBothPathsMatch(cellsOf({{1, 1}}));                      // a square without faces
+    expectBothPathsMatch(cellsOf({{-1, 0}, {-2, 0}, {0, 0}}));     // negative coordinates
+    expectBothPathsMatch(cellsOf({{0, 0, 4}, {6, 2, 2}}));          // points only
+    expectBothPathsMatch(closure(cellsOf({{1, 1, 1, 1, 1}})));      // a full 5-cube
+    expectBothPathsMatch(cellsOf({{1, 1, 1}, {0, 1, 1}, {2, 1, 1}}));  // two opposite faces
+}
+
+// Every allocation of the construction failing in turn gives the documented
+// error; the count ends when the construction gets all it asks for.
+TEST(ChainComplexBuild, EveryFailedAllocationBecomesTheDocumentedError)
+{
+    const Cells cells = closure(cellsOf({{1, 1, 0}, {3, 1, 1}}));
+    const Reference r = literalComplex(cells);
+    for (long failAt = 0;; ++failAt) {
+        std::optional<ReducibleFreeChainComplex> built;
+        std::string error;
+        allocationsLeft = failAt;
+        try {
+            built.emplace(cells);
+        } catch (const std::runtime_error& e) {
+            error = e.what();
+        }
+        allocationsLeft = -1;
+        if (built) {
+            expectSame(*built, r);
+            EXPECT_GT(failAt, 10);
+            break;
+        }
+        ASSERT_EQ(error, "Memory request for ReducibleFreeChainComplex from set<GeneratorType2> failed")
+            << "allocation " << failAt;
+    }
+}
+
+// The walked cells inserted one at a time, the way the stage is described.
+template <int dim>
+Cells walkedCells(const CubCellSet<dim>& set)
+{
+    Cells cells;
+    for (typename CubCellSet<dim>::PointCoordIter it(set); it < set.bitEnd(); ++it)
+        cells.insert(ElementaryCell(it.coords, dim));
+    return cells;
+}
+
+template <int dim>
+void expectStageMatches(const int (&widths)[dim], int percent, std::mt19937& rng)
+{
+    CRef<CubCellSet<dim>> set(new CubCellSet<dim>(widths, true));
+    const auto grid = set().grid();
+    std::uniform_int_distribution<int> roll(0, 99);
+    std::vector<int> x(dim, 0);
+    std::vector<std::vector<int>> chosen;
+    // Every position of the unpadded grid, drawn with the given chance.
+    for (;;) {
+        if (roll(rng) < percent)
+            chosen.push_back(x);
+        int i = 0;
+        while (i < dim && ++x[static_cast<std::size_t>(i)] == widths[i])
+            x[static_cast<std::size_t>(i++)] = 0;
+        if (i == dim)
+            break;
+    }
+    for (const auto& c : chosen)
+        grid.cellAt(c.data()).setBit();
+    const Cells cells = walkedCells(set());
+    ASSERT_EQ(cells.size(), chosen.size());
+    CRef<ReducibleFreeChainComplex> complex = CoreductionEngine<CubCellSet<dim>>::buildChainComplex(set);
+    expectSame(complex(), literalComplex(cells));
+}
+
+TEST(ChainComplexBuild, BuildStageMatchesInsertingTheWalkedCells)
+{
+    std::mt19937 rng(5);
+    for (int percent : {10, 50, 90}) {
+        SCOPED_TRACE(percent);
+        expectStageMatches<2>({37, 23}, percent, rng);
+        expectStageMatches<3>({9, 11, 7}, percent, rng);
+        expectStageMatches<4>({5, 7, 5, 6}, percent, rng);
+        expectStageMatches<5>({5, 3, 5, 4, 5}, percent, rng);
+    }
+    // Axes far wider than the number of cells.
+    expectStageMatches<2>({70001, 3}, 1, rng);
+    expectStageMatches<3>({3, 70001, 2}, 1, rng);
+}
+
+}  // namespace
