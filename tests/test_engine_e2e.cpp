@@ -4,17 +4,13 @@
 // its own; timing values are masked.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
 #include "shell/Banner.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -22,44 +18,15 @@ namespace {
 
 const std::string dataDir = std::string(ZORVAT_TEST_DATA) + "/engine/";
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::maskTimes;
 
-std::string maskTimes(const std::string& text)
-{
-    static const std::regex stopwatch(R"([-+0-9.e]+ proc secs \([-+0-9.e]+ world secs\))");
-    return std::regex_replace(text, stopwatch, "T");
-}
+// A masked Stopwatch reading, as text and as a regular expression.
+const std::string T = "T proc secs (T world secs)";
+const std::string Tre = "T proc secs \\(T world secs\\)";
 
-struct RunOutcome {
-    int status = -1;
-    std::string console;
-    std::string errors;
-    std::string report;
-};
-
-// One run in a new empty working directory, removed afterwards.
-RunOutcome runZorvat(const std::string& file, int verbose)
+testsupport::RunResult runZorvat(const std::string& file, int verbose)
 {
-    std::string pattern = (fs::temp_directory_path() / "zorvat-engine-XXXXXX").string();
-    const fs::path dir = mkdtemp(pattern.data());
-    const fs::path work = dir / "work";
-    fs::create_directory(work);
-    const std::string command = "cd '" + work.string() + "' && '" ZORVAT_BINARY "' '" + dataDir + file +
-                                "' verbose=" + std::to_string(verbose) + " </dev/null >'" + (dir / "out").string() +
-                                "' 2>'" + (dir / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    RunOutcome run;
-    if (raw != -1 && WIFEXITED(raw))
-        run.status = WEXITSTATUS(raw);
-    run.console = readFile(dir / "out");
-    run.errors = readFile(dir / "err");
-    run.report = readFile(work / "report.txt");
-    fs::remove_all(dir);
-    return run;
+    return testsupport::runZorvat({dataDir + file, "verbose=" + std::to_string(verbose)});
 }
 
 struct Space {
@@ -104,7 +71,7 @@ class EngineEndToEnd : public ::testing::TestWithParam<Space> {};
 TEST_P(EngineEndToEnd, Level0PrintsTheBettiNumbers)
 {
     const Space& s = GetParam();
-    const RunOutcome run = runZorvat(s.file, 0);
+    const testsupport::RunResult run = runZorvat(s.file, 0);
     const std::string expected = std::string("\n") + s.level0 + "\n";
     EXPECT_EQ(run.status, 0) << s.what;
     EXPECT_EQ(run.console, expected) << s.what;
@@ -115,8 +82,8 @@ TEST_P(EngineEndToEnd, Level0PrintsTheBettiNumbers)
 TEST_P(EngineEndToEnd, Level2PrintsTheHomologyGroups)
 {
     const Space& s = GetParam();
-    const RunOutcome run = runZorvat(s.file, 2);
-    const std::string expected = bannerLine() + "\n\n" + s.level2 + "\nQV homology algorithm finished in T\n";
+    const testsupport::RunResult run = runZorvat(s.file, 2);
+    const std::string expected = bannerLine() + "\n\n" + s.level2 + "\nQV homology algorithm finished in " + T + "\n";
     EXPECT_EQ(run.status, 0) << s.what;
     EXPECT_EQ(maskTimes(run.console), expected) << s.what;
     EXPECT_EQ(maskTimes(run.report), expected) << s.what;
@@ -138,16 +105,16 @@ INSTANTIATE_TEST_SUITE_P(Spaces, EngineEndToEnd, ::testing::ValuesIn(spaces),
 // faces are gone, so no pair is left to reduce and both are free.
 TEST(EngineTranscript, Level3ListsEveryStageInOrder)
 {
-    const RunOutcome run = runZorvat("annulus8.cub", 3);
-    const std::string expected = "Reading completed in T\n"
+    const testsupport::RunResult run = runZorvat("annulus8.cub", 3);
+    const std::string expected = "Reading completed in " + T + "\n"
                                  "Found 48 cells with enclosing box: (7 7 )\n"
                                  "Covering is: 97%\n"
                                  "Starting shaving via free face collapses.\n"
-                                 "Reduced in T to 12 cells.\n"
+                                 "Reduced in " + T + " to 12 cells.\n"
                                  "Starting free coface collapses.\n"
-                                 "Reduced in T to 2 cells.\n"
-                                 "Reducible chain complex (over Z) construction of CubCelSet completed in T\n"
-                                 "Algebraic reductions (AGR) of 0 pairs in T\n"
+                                 "Reduced in " + T + " to 2 cells.\n"
+                                 "Reducible chain complex (over Z) construction of CubCelSet completed in " + T + "\n"
+                                 "Algebraic reductions (AGR) of 0 pairs in " + T + "\n"
                                  "Fully reduced, Smith diagonalization not needed \n" +
                                  bannerLine() +
                                  "\n"
@@ -155,7 +122,7 @@ TEST(EngineTranscript, Level3ListsEveryStageInOrder)
                                  "  H^0 = Z^1\n"
                                  "  H^1 = Z^1\n"
                                  "\n"
-                                 "QV homology algorithm finished in T\n";
+                                 "QV homology algorithm finished in " + T + "\n";
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(maskTimes(run.console), expected);
     EXPECT_EQ(maskTimes(run.report), expected);
@@ -165,18 +132,18 @@ TEST(EngineTranscript, Level3ListsEveryStageInOrder)
 // order and the texts are checked here, the counts depend on the collapses.
 TEST(EngineTranscript, Level3WithTorsionReportsTheSmithStep)
 {
-    const RunOutcome run = runZorvat("klein_bottle.bmd", 3);
+    const testsupport::RunResult run = runZorvat("klein_bottle.bmd", 3);
     const std::regex lines("Found [0-9]+ cells with enclosing box: \\(([0-9]+ ){4}\\)\n"
                            "Covering is: [0-9]+%\n"
                            "Starting shaving via free face collapses.\n"
-                           "Reduced in T to [0-9]+ cells.\n"
+                           "Reduced in " + Tre + " to [0-9]+ cells.\n"
                            "Starting free coface collapses.\n"
-                           "Reduced in T to [0-9]+ cells.\n"
-                           "Reducible chain complex \\(over Z\\) construction of CubCelSet completed in T\n"
-                           "Algebraic reductions \\(AGR\\) of [0-9]+ pairs in T\n"
-                           "Homology of [1-9][0-9]* generators via Smith diagonalization in T\n" +
+                           "Reduced in " + Tre + " to [0-9]+ cells.\n"
+                           "Reducible chain complex \\(over Z\\) construction of CubCelSet completed in " + Tre + "\n"
+                           "Algebraic reductions \\(AGR\\) of [0-9]+ pairs in " + Tre + "\n"
+                           "Homology of [1-9][0-9]* generators via Smith diagonalization in " + Tre + "\n" +
                            std::regex_replace(bannerLine(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                           "\n\n  H\\^0 = Z\\^1\n  H\\^1 = Z\\^1 \\+ Z/2\n\nQV homology algorithm finished in T\n");
+                           "\n\n  H\\^0 = Z\\^1\n  H\\^1 = Z\\^1 \\+ Z/2\n\nQV homology algorithm finished in " + Tre + "\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_match(maskTimes(run.console), lines)) << run.console;
     EXPECT_TRUE(std::regex_match(maskTimes(run.report), lines)) << run.report;

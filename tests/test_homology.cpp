@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "algebra/MatrixChainComplex.h"
 #include "shell/ofstreamcout.h"
 #include "tests/test_chaincomplex_support.h"
+#include "tests/test_support.h"
 
 using namespace testsupport;
 
@@ -145,12 +145,6 @@ const std::vector<Known>& knownSpaces()
     return spaces;
 }
 
-std::string masked(const std::string& text)
-{
-    static const std::regex stopwatch("[-0-9.e+]+ proc secs \\([-0-9.e+]+ world secs\\)");
-    return std::regex_replace(text, stopwatch, "<time>");
-}
-
 // The level-3 lines of one homology step.
 std::string linesOf(CRef<ReducibleFreeChainComplex> complex, Homology& homology)
 {
@@ -160,7 +154,7 @@ std::string linesOf(CRef<ReducibleFreeChainComplex> complex, Homology& homology)
     const std::string out = testing::internal::GetCapturedStdout();
     reportOut.enabled = false;
     homology = asGroups(result());
-    return masked(out);
+    return testsupport::maskTimes(out);
 }
 
 }  // namespace
@@ -198,18 +192,18 @@ TEST(Homology, LevelThreeLines)
     };
     const Case cases[] = {
         {circle,
-         "Algebraic reductions (AGR) of 3 pairs in <time>\n"
+         "Algebraic reductions (AGR) of 3 pairs in T proc secs (T world secs)\n"
          "Fully reduced, Smith diagonalization not needed \n"},
         {empty,
-         "Algebraic reductions (AGR) of 0 pairs in <time>\n"
+         "Algebraic reductions (AGR) of 0 pairs in T proc secs (T world secs)\n"
          "Fully reduced, Smith diagonalization not needed \n"},
         // The free vertex left by the pair is not counted among the generators.
         {projectivePlaneTwoVertices,
-         "Algebraic reductions (AGR) of 1 pairs in <time>\n"
-         "Homology of 2 generators via Smith diagonalization in <time>\n"},
+         "Algebraic reductions (AGR) of 1 pairs in T proc secs (T world secs)\n"
+         "Homology of 2 generators via Smith diagonalization in T proc secs (T world secs)\n"},
         {kleinBottle,
-         "Algebraic reductions (AGR) of 0 pairs in <time>\n"
-         "Homology of 2 generators via Smith diagonalization in <time>\n"},
+         "Algebraic reductions (AGR) of 0 pairs in T proc secs (T world secs)\n"
+         "Homology of 2 generators via Smith diagonalization in T proc secs (T world secs)\n"},
     };
     for (const Case& c : cases) {
         Homology h;

@@ -16,10 +16,21 @@ const std::string data = ZORVAT_TEST_DATA;
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
+using testsupport::RunResult;
+
+// Runs the program in dir; it writes nothing but to the console and the report.
+RunResult runZorvat(const TempDir& dir, const std::vector<std::string>& arguments)
+{
+    RunResult run = testsupport::runZorvat(arguments, dir.path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    return run;
+}
+
 void expectLoaderLines(const TempDir& dir, const std::string& file, const std::string& lines)
 {
-    const RunResult run = runZorvat(dir, "'" + file + "' verbose=3");
-    EXPECT_TRUE(startsWith(maskTimes(run.output), lines)) << file << "\n" << run.output;
+    const RunResult run = runZorvat(dir, {file, "verbose=3"});
+    EXPECT_TRUE(startsWith(maskTimes(run.console), lines)) << file << "\n" << run.console;
     EXPECT_TRUE(startsWith(maskTimes(run.report), lines)) << file << "\n" << run.report;
 }
 
@@ -78,9 +89,9 @@ TEST(LoaderEndToEnd, DimensionThirteenEndsInTheProbesMessage)
     const std::string probeEnd = "Caught exception: QV is incorrect or not available for this dimension.\n";
     writeFile(dir.file("d13.bmd"), oneFullCubeBmd(13));
     for (const std::string& file : {data + "/text/list_13d.cub", dir.file("d13.bmd")}) {
-        const RunResult run = runZorvat(dir, "'" + file + "' verbose=3");
-        EXPECT_TRUE(startsWith(run.output, probeEnd)) << file << "\n" << run.output;
-        EXPECT_EQ(run.output.find("Found "), std::string::npos) << run.output;
+        const RunResult run = runZorvat(dir, {file, "verbose=3"});
+        EXPECT_TRUE(startsWith(run.console, probeEnd)) << file << "\n" << run.console;
+        EXPECT_EQ(run.console.find("Found "), std::string::npos) << run.console;
     }
 }
 
@@ -99,8 +110,8 @@ TEST(LoaderEndToEnd, ErrorsAtEveryVerboseLevel)
     };
     for (const Case& c : cases)
         for (const char* level : {"verbose=0", "verbose=3"}) {
-            const RunResult run = runZorvat(dir, "'" + c.file + "' " + level);
-            EXPECT_NE(run.output.find("Caught exception: " + c.message + "\n"), std::string::npos) << run.output;
+            const RunResult run = runZorvat(dir, {c.file, level});
+            EXPECT_NE(run.console.find("Caught exception: " + c.message + "\n"), std::string::npos) << run.console;
         }
 }
 
@@ -113,11 +124,11 @@ TEST(LoaderEndToEnd, ProgressLine)
         text += "(" + std::to_string(i % 1000) + "," + std::to_string(i / 1000) + ")\n";
     writeFile(dir.file("many.cub"), text);
     const std::string progress = "Read 1 * 100000 bytes \n";
-    const RunResult loud = runZorvat(dir, "many.cub verbose=3");
-    EXPECT_TRUE(startsWith(maskTimes(loud.output), progress + readingLine + stats(402201, "2001 201 ", 100))) << loud.output;
+    const RunResult loud = runZorvat(dir, {"many.cub", "verbose=3"});
+    EXPECT_TRUE(startsWith(maskTimes(loud.console), progress + readingLine + stats(402201, "2001 201 ", 100))) << loud.console;
     EXPECT_EQ(loud.report.find("Read 1"), std::string::npos);
     EXPECT_TRUE(startsWith(maskTimes(loud.report), readingLine));
-    const RunResult quiet = runZorvat(dir, "many.cub verbose=0");
-    EXPECT_TRUE(startsWith(quiet.output, progress)) << quiet.output;
-    EXPECT_EQ(quiet.output.find("Found "), std::string::npos);
+    const RunResult quiet = runZorvat(dir, {"many.cub", "verbose=0"});
+    EXPECT_TRUE(startsWith(quiet.console, progress)) << quiet.console;
+    EXPECT_EQ(quiet.console.find("Found "), std::string::npos);
 }

@@ -1,52 +1,19 @@
 #pragma once
 // Files for the loader tests, written byte by byte here so that the tests do
 // not depend on the program's own writers: bmd files of any dimension, 1-bit
-// BMP pictures, and a scratch directory to run the program in.
+// BMP pictures, and the masked lines the loader prints.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/test_support.h"
+
 namespace loadertest {
 
-namespace fs = std::filesystem;
-
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zorvat-loader-XXXXXX").string();
-        path = fs::path(mkdtemp(pattern.data()));
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-
-    fs::path path;
-};
-
-inline void writeFile(const std::string& name, const std::string& bytes)
-{
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string readFile(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using testsupport::maskTimes;
+using testsupport::readFile;
+using testsupport::writeFile;
+using TempDir = testsupport::ScratchDir;
 
 inline void putLE(std::string& out, std::uint32_t v, int bytes)
 {
@@ -151,27 +118,5 @@ inline std::string oneFullCubeStats(int dim)
 
 // The loader's timing line of a text file, timing masked.
 const std::string readingLine = "Reading completed in T proc secs (T world secs)\n";
-
-// Timing values vary from run to run.
-inline std::string maskTimes(const std::string& text)
-{
-    static const std::regex stopwatch(R"([-+0-9.e]+ proc secs \([-+0-9.e]+ world secs\))");
-    return std::regex_replace(text, stopwatch, "T proc secs (T world secs)");
-}
-
-struct RunResult {
-    std::string output; // standard output and standard error
-    std::string report; // report.txt
-};
-
-// Runs the program in dir with the arguments, no standard input.
-inline RunResult runZorvat(const TempDir& dir, const std::string& args)
-{
-    const std::string out = dir.file("console.out");
-    const std::string command = "cd '" + dir.path.string() + "' && '" ZORVAT_BINARY "' " + args + " </dev/null >'" + out + "' 2>&1";
-    const int rc = std::system(command.c_str());
-    (void)rc;
-    return {readFile(out), readFile(dir.file("report.txt"))};
-}
 
 } // namespace loadertest

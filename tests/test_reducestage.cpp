@@ -2,13 +2,7 @@
 // in place behind the handle, and sets that are not closed under faces.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -18,8 +12,11 @@
 #include "engine/CoreductionEngine.h"
 #include "shell/CRef.h"
 #include "shell/ofstreamcout.h"
+#include "tests/test_support.h"
 
 namespace {
+
+using testsupport::maskTimes;
 
 template <int dim>
 using Engine = CoreductionEngine<CubCellSet<dim>>;
@@ -47,13 +44,13 @@ std::string runStage(CRef<CubCellSet<dim>>& set, bool enabled, CRef<CubCellSet<d
     return console.str();
 }
 
-// The four lines with the given counts, any timing.
-std::regex linesWith(long long shaved, long long coreduced)
+// The four lines with the given counts, timing masked.
+std::string linesWith(long long shaved, long long coreduced)
 {
-    const std::string time = R"([0-9.e+-]+ proc secs \([0-9.e+-]+ world secs\))";
-    return std::regex("Starting shaving via free face collapses\\.\nReduced in " + time + " to " +
-                      std::to_string(shaved) + " cells\\.\nStarting free coface collapses\\.\nReduced in " + time +
-                      " to " + std::to_string(coreduced) + " cells\\.\n");
+    const std::string time = "T proc secs (T world secs)";
+    return "Starting shaving via free face collapses.\nReduced in " + time + " to " + std::to_string(shaved) +
+           " cells.\nStarting free coface collapses.\nReduced in " + time + " to " + std::to_string(coreduced) +
+           " cells.\n";
 }
 
 template <int dim>
@@ -70,7 +67,7 @@ TEST(ReduceStage, PrintsItsFourLinesInOrder)
     auto set = unitCube<3>();
     CRef<CubCellSet<3>> result;
     const std::string out = runStage<3>(set, true, &result);
-    EXPECT_TRUE(std::regex_match(out, linesWith(1, 1))) << out;
+    EXPECT_EQ(maskTimes(out), linesWith(1, 1)) << out;
     // The result is the argument's object, reduced in place.
     EXPECT_EQ(&result(), &set());
     EXPECT_EQ(set.useCount(), 2);
@@ -87,7 +84,7 @@ TEST(ReduceStage, CountsCellsOfEveryDimensionAfterEachPass)
     cubes.setPoint(a);
     cubes.setPoint(b);
     CRef<CubCellSet<2>> squares(new CubCellSet<2>(cubes));
-    EXPECT_TRUE(std::regex_match(runStage<2>(squares, true), linesWith(2, 2)));
+    EXPECT_EQ(maskTimes(runStage<2>(squares, true)), linesWith(2, 2));
 
     const int w[2] = {5, 5};
     CRef<CubCellSet<2>> vertices(new CubCellSet<2>(w, true));
@@ -95,7 +92,7 @@ TEST(ReduceStage, CountsCellsOfEveryDimensionAfterEachPass)
         const int p[2] = {x, 4};
         vertices().setPoint(p);
     }
-    EXPECT_TRUE(std::regex_match(runStage<2>(vertices, true), linesWith(3, 3)));
+    EXPECT_EQ(maskTimes(runStage<2>(vertices, true)), linesWith(3, 3));
 }
 
 TEST(ReduceStage, BelowLevelThreeItPrintsNothingAndStillReduces)
@@ -133,7 +130,7 @@ TEST(ReduceStage, OpenPathIsOnlyShaved)
         const int p[2] = {c.first, c.second};
         path().setPoint(p);
     }
-    EXPECT_TRUE(std::regex_match(runStage<2>(path, true), linesWith(4, 4)));
+    EXPECT_EQ(maskTimes(runStage<2>(path, true)), linesWith(4, 4));
     // Left: the vertices (0,0) and (2,0), the edge between them and the edge
     // (2,1) with one vertex, whose boundary matrix has full rank 2.
     for (const auto& c : {std::pair<int, int>{0, 0}, {1, 0}, {2, 0}, {2, 1}}) {
@@ -154,7 +151,7 @@ TEST(ReduceStage, CellFileWithAnOpenCellOnTheLastColumn)
     ASSERT_EQ(set().cardinality(), 6);
     EXPECT_FALSE(set().isClosedUnderFaces());
     // A path of three edges, the last one open at the end: nothing is left.
-    EXPECT_TRUE(std::regex_match(runStage<3>(set, true), linesWith(0, 0)));
+    EXPECT_EQ(maskTimes(runStage<3>(set, true)), linesWith(0, 0));
 
     // The coface search on its own walks up to the missing face, which counts
     // as absent: the open edge stays, with the start vertex.
@@ -168,21 +165,15 @@ TEST(ReduceStage, CellFileWithAnOpenCellOnTheLastColumn)
 // no dimension may show a Z.
 TEST(ReduceStage, OpenPathHasNoHomologyEndToEnd)
 {
-    char dir[] = "/tmp/zorvat-cells-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string out = std::string(dir) + "/out.txt";
-    const std::string cmd = std::string("cd ") + dir + " && " + ZORVAT_BINARY + " " + ZORVAT_TEST_DATA +
-                            "/cells/open_path.txt verbose=3 > out.txt 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream in(out);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(out.c_str());
-    std::remove((std::string(dir) + "/report.txt").c_str());
-    std::remove(dir);
+    const testsupport::RunResult run =
+        testsupport::runZorvat({std::string(ZORVAT_TEST_DATA) + "/engine/six_cell_path.cub", "verbose=3"});
+    const std::string& text = run.console;
+    EXPECT_EQ(run.status, 0);
     EXPECT_NE(text.find("Reduced in "), std::string::npos) << text;
     EXPECT_TRUE(std::regex_search(text, std::regex(" to 4 cells\\.\nStarting free coface collapses\\.\nReduced in [^\\n]* to 4 cells\\.\n"))) << text;
     EXPECT_EQ(text.find("Z^"), std::string::npos) << text;
     EXPECT_EQ(text.find("Z/"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\n  0\n\n"), std::string::npos) << text;
 }
 
 } // namespace

@@ -3,79 +3,21 @@
 // the errors that do not depend on a computation.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "shell/Banner.h"
-#include "tests/test_shell_support.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using shelltest::readFile;
-
-struct RunResult {
-    int status = -1;
-    std::string console;
-    std::string stderrText;
-    std::string report;             // "<no file>" when report.txt is not a regular file
-    std::vector<std::string> files; // what the working directory holds afterwards
-};
-
-// A working directory of its own per run; the caller may put things into it.
-fs::path freshDirectory()
-{
-    const fs::path dir = shelltest::freshDirectory();
-    fs::create_directory(dir / "work");
-    return dir;
-}
-
-RunResult runZorvat(const std::vector<std::string>& arguments, const fs::path& base)
-{
-    const fs::path work = base / "work";
-    const std::string outPath = (base / "stdout.txt").string();
-    const std::string errPath = (base / "stderr.txt").string();
-
-    std::vector<std::string> storage = {ZORVAT_BINARY};
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
-            _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    RunResult r;
-    int raw = 0;
-    if (pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw))
-        r.status = WEXITSTATUS(raw);
-    r.console = readFile(outPath);
-    r.stderrText = readFile(errPath);
-    r.report = fs::is_regular_file(work / "report.txt") ? readFile(work / "report.txt") : "<no file>";
-    for (const auto& entry : fs::directory_iterator(work))
-        r.files.push_back(entry.path().filename().string());
-    return r;
-}
-
-RunResult runZorvat(const std::vector<std::string>& arguments)
-{
-    return runZorvat(arguments, freshDirectory());
-}
+using testsupport::RunResult;
+using testsupport::freshDirectory;
+using testsupport::runZorvat;
 
 const std::string banner = bannerLine() + "\n";
 
@@ -106,7 +48,7 @@ const std::string outputText = banner +
 
 const std::string onlyOneFile = "Only one file can be processed\n";
 
-// No dimension from 2 to 12 reads this file, with the stand-in loader or the real one.
+// No dimension from 2 to 12 reads this file.
 const std::string cubes13 = std::string(ZORVAT_TEST_DATA) + "/shell/cubes13.txt";
 
 std::string noDimension(const std::string& engine)
@@ -114,19 +56,16 @@ std::string noDimension(const std::string& engine)
     return "Caught exception: " + engine + " is incorrect or not available for this dimension.\n\n";
 }
 
-// A file that cannot be opened: the real loader names it, the stand-in
-// loader rejects every dimension instead.
-bool isMissingFileReport(const std::string& console, const std::string& name)
+std::string missingFileReport(const std::string& name)
 {
-    return console == "Caught exception: Unable to open file " + name + " for reading \n\n" ||
-           console == noDimension("QV");
+    return "Caught exception: Unable to open file " + name + " for reading \n\n";
 }
 
 void expectSameReport(const RunResult& r)
 {
     EXPECT_EQ(r.report, r.console);
     EXPECT_EQ(r.files, std::vector<std::string>{"report.txt"});
-    EXPECT_EQ(r.stderrText, "");
+    EXPECT_EQ(r.errors, "");
 }
 
 TEST(EndToEnd, HelpTexts)
@@ -159,16 +98,13 @@ TEST(EndToEnd, TwoBareArgumentsAreRefused)
     expectSameReport(r);
 }
 
-// What a run shows: a text with its status, or an attempt to read a file
-// that does not exist.
+// What a run shows, with its exit status.
 struct Outcome {
     std::string text;
     int status;
-    bool readsMissingFile;  // the text is then one of the two missing-file reports
-    std::string missingFile;
 
-    static Outcome shows(const std::string& text, int status = 0) { return {text, status, false, ""}; }
-    static Outcome reads(const std::string& name) { return {"", 0, true, name}; }
+    static Outcome shows(const std::string& text, int status = 0) { return {text, status}; }
+    static Outcome reads(const std::string& name) { return {missingFileReport(name), 0}; }
 };
 
 TEST(EndToEnd, ArgumentRules)
@@ -222,10 +158,7 @@ TEST(EndToEnd, ArgumentRules)
         SCOPED_TRACE(shown);
         const RunResult r = runZorvat(c.arguments);
         EXPECT_EQ(r.status, c.outcome.status);
-        if (c.outcome.readsMissingFile)
-            EXPECT_TRUE(isMissingFileReport(r.console, c.outcome.missingFile)) << r.console;
-        else
-            EXPECT_EQ(r.console, c.outcome.text);
+        EXPECT_EQ(r.console, c.outcome.text);
         expectSameReport(r);
     }
 }
@@ -234,7 +167,7 @@ TEST(EndToEnd, AMissingInputFileIsReported)
 {
     const RunResult r = runZorvat({"no-such-file.txt"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(isMissingFileReport(r.console, "no-such-file.txt")) << r.console;
+    EXPECT_EQ(r.console, missingFileReport("no-such-file.txt"));
     expectSameReport(r);
 }
 
@@ -244,17 +177,15 @@ TEST(EndToEnd, AnUnknownEngineIsReportedByTheFirstDimensionThatReadsTheFile)
     const std::string circle = std::string(ZORVAT_TEST_DATA) + "/shell/circle2d.txt";
     const RunResult r = runZorvat({circle, "engine=XYZ"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.console == "Caught exception: Bad engine: XYZ not known or not supported for this dimension\n\n" ||
-                r.console == noDimension("XYZ"))
-        << r.console;
+    EXPECT_EQ(r.console, "Caught exception: Bad engine: XYZ not known or not supported for this dimension\n\n");
     expectSameReport(r);
 }
 
 TEST(EndToEnd, AnOlderReportIsTruncated)
 {
-    const fs::path base = freshDirectory();
-    std::ofstream(base / "work" / "report.txt") << std::string(5000, 'x') << "\n";
-    const RunResult r = runZorvat({"help=input"}, base);
+    const fs::path work = freshDirectory();
+    std::ofstream(work / "report.txt") << std::string(5000, 'x') << "\n";
+    const RunResult r = runZorvat({"help=input"}, work);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console, inputText);
     expectSameReport(r);
@@ -275,15 +206,15 @@ TEST(EndToEnd, AReportThatCannotBeCreatedChangesNothingOnTheConsole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
-        const fs::path base = freshDirectory();
-        fs::create_directory(base / "work" / "report.txt");
-        const RunResult r = runZorvat(c.arguments, base);
+        const fs::path work = freshDirectory();
+        fs::create_directory(work / "report.txt");
+        const RunResult r = runZorvat(c.arguments, work);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.console, c.text);
-        EXPECT_EQ(r.stderrText, "");
+        EXPECT_EQ(r.errors, "");
         EXPECT_EQ(r.report, "<no file>");
-        EXPECT_TRUE(fs::is_directory(base / "work" / "report.txt"));
-        EXPECT_TRUE(fs::is_empty(base / "work" / "report.txt"));
+        EXPECT_TRUE(fs::is_directory(work / "report.txt"));
+        EXPECT_TRUE(fs::is_empty(work / "report.txt"));
     }
 }
 

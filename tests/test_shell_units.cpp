@@ -28,7 +28,7 @@
 #include "shell/UnexpectedHandler.h"
 #include "shell/ofstreamcout.h"
 #include "shell/runHomology.h"
-#include "tests/test_shell_support.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -36,17 +36,13 @@ namespace {
 
 // ---------------------------------------------------------------- helpers
 
-using shelltest::readFile;
+using testsupport::maskTimes;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 fs::path freshPath(const std::string& leaf)
 {
-    return shelltest::freshDirectory() / leaf;
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+    return testsupport::freshDirectory() / leaf;
 }
 
 // Opens reportOut on a fresh file (or on `target` as given), captures the
@@ -84,13 +80,6 @@ private:
     bool savedEnabled;
     bool finished = false;
 };
-
-const std::regex timingPattern("[-+0-9.e]+ proc secs \\([-+0-9.e]+ world secs\\)");
-
-std::string maskTimes(const std::string& text)
-{
-    return std::regex_replace(text, timingPattern, "<T>");
-}
 
 // ---------------------------------------------------------------- CRef
 
@@ -318,8 +307,8 @@ TEST(Tee, ReadsAStopwatchOnceForEachCopy)
     const Stopwatch sw;
     reportOut << "finished in " << sw << std::endl;
     tee.finish();
-    EXPECT_EQ(maskTimes(tee.console), "finished in <T>\n");
-    EXPECT_EQ(maskTimes(tee.file), "finished in <T>\n");
+    EXPECT_EQ(maskTimes(tee.console), "finished in T proc secs (T world secs)\n");
+    EXPECT_EQ(maskTimes(tee.file), "finished in T proc secs (T world secs)\n");
 }
 
 TEST(Tee, AFileThatCannotBeOpenedLeavesTheConsoleAlone)
@@ -559,7 +548,7 @@ struct PrintCase {
     std::string level2;     // the result form
 };
 
-const std::string timingLine = "QV homology algorithm finished in <T>\n";
+const std::string timingLine = "QV homology algorithm finished in T proc secs (T world secs)\n";
 
 std::string expectedAt(const PrintCase& c, int verbose)
 {
@@ -673,26 +662,6 @@ EngineTable<dim> tableWith(const std::string& name, EngineFunction<dim> f)
 const fs::path circleFile = fs::path(ZORVAT_TEST_DATA) / "shell" / "circle2d.txt";
 const fs::path cubes13File = fs::path(ZORVAT_TEST_DATA) / "shell" / "cubes13.txt";
 
-// Whether the loader of dimension 2 reads a plain two-dimensional cube
-// list; the stand-in loader rejects everything.
-bool loaderReadsFiles()
-{
-    static const bool reads = [] {
-        const fs::path path = circleFile;
-        const bool saved = reportOut.enabled;
-        reportOut.enabled = false;
-        bool ok = true;
-        try {
-            readCubCellSet<2>(path.string().c_str());
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        reportOut.enabled = saved;
-        return ok;
-    }();
-    return reads;
-}
-
 // Runs one runner call with reportOut captured; returns the error text, or
 // "" when the runner returned.
 template <int dim>
@@ -750,10 +719,7 @@ TEST(Runner, AMissingFileFailsInDimensionTwo)
     TeeCapture tee;
     bool enabledAfter = true;
     const std::string error = runCaptured<2>(table, missing, "QV", 2, tee, enabledAfter);
-    if (loaderReadsFiles())
-        EXPECT_EQ(error, "other: Unable to open file " + missing.string() + " for reading \n");
-    else
-        EXPECT_EQ(error, "EmbDimException: Incorrect embDim");
+    EXPECT_EQ(error, "other: Unable to open file " + missing.string() + " for reading \n");
     EXPECT_EQ(tee.console, "");
 }
 
@@ -761,8 +727,6 @@ class RunnerWithLoader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!loaderReadsFiles())
-            GTEST_SKIP() << "the loader of dimension 2 does not read cube files yet";
         circle = circleFile;
         engineCalls = 0;
         engineUseCount = 0;
