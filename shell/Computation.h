@@ -2,10 +2,23 @@
 // The computation of main: the dimension probe inside its error handlers.
 #include <string>
 
-#include "shell/DimensionProbe.h"
 #include "shell/EngineTable.h"
 #include "shell/Exceptions.h"
 #include "shell/ofstreamcout.h"
+#include "shell/runHomology.h"
+
+// Runs the runner of the dimension embDim, chosen at run time.
+template <int dim = minEmbDim>
+void runHomologyOfDim(const EngineRegistry& registry, int embDim, const char* fileName,
+                      const std::string& engine, int verbose)
+{
+    if constexpr (dim <= maxEmbDim) {
+        if (embDim == dim)
+            runHomology<dim>(registry.table<dim>(), fileName, engine, verbose);
+        else
+            runHomologyOfDim<dim + 1>(registry, embDim, fileName, engine, verbose);
+    }
+}
 
 // Tries the dimensions 2 to 12 in turn with run(registry, dim) until one
 // returns; only "Incorrect embDim" moves on to the next dimension.
