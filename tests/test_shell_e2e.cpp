@@ -49,7 +49,7 @@ const std::string outputText = banner +
 const std::string onlyOneFile = "Only one file can be processed\n";
 
 // No dimension from 2 to 12 reads this file.
-const std::string cubes13 = std::string(ZORVAT_TEST_DATA) + "/shell/cubes13.txt";
+const std::string cubes13 = std::string(ZORVAT_TEST_DATA) + "/text/list_13d.cub";
 
 std::string noDimension(const std::string& engine)
 {
@@ -174,7 +174,7 @@ TEST(EndToEnd, AMissingInputFileIsReported)
 TEST(EndToEnd, AnUnknownEngineIsReportedByTheFirstDimensionThatReadsTheFile)
 {
     // A circle of eight squares, read in dimension 2 once the loader exists.
-    const std::string circle = std::string(ZORVAT_TEST_DATA) + "/shell/circle2d.txt";
+    const std::string circle = std::string(ZORVAT_TEST_DATA) + "/engine/annulus8.cub";
     const RunResult r = runZorvat({circle, "engine=XYZ"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console, "Caught exception: Bad engine: XYZ not known or not supported for this dimension\n\n");

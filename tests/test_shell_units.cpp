@@ -659,8 +659,8 @@ EngineTable<dim> tableWith(const std::string& name, EngineFunction<dim> f)
 
 // A circle of eight unit squares, and a set of dimension 13 that no loader
 // of dimensions 2 to 12 accepts.
-const fs::path circleFile = fs::path(ZORVAT_TEST_DATA) / "shell" / "circle2d.txt";
-const fs::path cubes13File = fs::path(ZORVAT_TEST_DATA) / "shell" / "cubes13.txt";
+const fs::path circleFile = fs::path(ZORVAT_TEST_DATA) / "engine" / "annulus8.cub";
+const fs::path cubes13File = fs::path(ZORVAT_TEST_DATA) / "text" / "list_13d.cub";
 
 // Runs one runner call with reportOut captured; returns the error text, or
 // "" when the runner returned.
