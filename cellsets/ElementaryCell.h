@@ -4,7 +4,6 @@
 // copies it deeply; a default cell has embDim 0 and no array. Cells are
 // ordered by their coordinates alone, so an ordered container holds cells of
 // one embedding dimension only.
-#include <cstdint>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "cellsets/ElementaryOneDimCell.h"
-#include "cubetext/DoubledValue.h"
 #include "cubetext/ElementaryProduct.h"
 
 class ElementaryCell {
@@ -20,10 +18,9 @@ public:
     ElementaryCell() = default;
     ElementaryCell(const int* c, int n) : embDim(n), coords(elementary::copyCoords(c, n)) {}
     // Coordinate i is 2 * leftEnd[i] + flag[i], flag 1 for an open factor.
-    ElementaryCell(const int* leftEnd, const unsigned char* flag, int n) : ElementaryCell(leftEnd, n)
+    ElementaryCell(const int* leftEnd, const unsigned char* flag, int n)
+        : embDim(n), coords(elementary::leftEndCoords(leftEnd, flag, n, "ElementaryCell::ElementaryCell"))
     {
-        for (int i = 0; i < n; ++i)
-            coords[i] = checkedCoordinate(2 * std::int64_t{leftEnd[i]} + flag[i], "ElementaryCell::ElementaryCell");
     }
     ElementaryCell(const ElementaryCell& other) : ElementaryCell(other.coords, other.embDim) {}
     ElementaryCell(ElementaryCell&& other) noexcept { swap(other); }

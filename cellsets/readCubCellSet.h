@@ -15,7 +15,6 @@
 #include "bitsets/EuclBitSetT.h"
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
-#include "cubetext/CommentSkippingReader.h"
 #include "cubetext/CubeFileReader.h"
 #include "cubetext/ElementaryCube.h"
 #include "cubetext/RepSet.h"
@@ -34,16 +33,8 @@ void rereadAsSet(std::ifstream& file, std::streampos start, CubCellSet<dim>& res
 {
     file.clear();
     file.seekg(start);
-    CommentSkippingReader skipper(file);
-    char c = ' ';
-    skipper >> c;
-    if (file.good())
-        file.putback(c);
-    RepSet<ESET> elements;
-    file >> elements;
-    if (elements.embDim() != dim)
-        throw EmbDimException(incorrectSetDimensionMessage);
-    CubCellSet<dim> built(elements);
+    firstSignificant(file);
+    CubCellSet<dim> built(readSetOfDimension<ESET>(file, dim));
     result.swap(built);
 }
 

@@ -9,6 +9,7 @@
 // The streams behave as the reader expects: a failed extraction stores
 // nothing and the reading goes on with the last character and number read.
 // Where that would never end, the reading stops with a std::runtime_error.
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -28,6 +29,30 @@
 inline const char* const incorrectSetDimensionMessage =
     "operator>>(istream&,EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube): incorrect embedding dimension";
 
+// Skips the comments and blanks before the first significant character and
+// puts that character back, unless the stream has failed (so its end-of-file
+// state stays as it was); returns the character, ' ' when none was read.
+inline char firstSignificant(std::istream& is)
+{
+    CommentSkippingReader in(is);
+    char c = ' ';
+    in >> c;
+    if (is.good())
+        is.putback(c);
+    return c;
+}
+
+// A set in the set notation whose elements have dim coordinates.
+template <class ESET>
+RepSet<ESET> readSetOfDimension(std::istream& is, int dim)
+{
+    RepSet<ESET> set;
+    is >> set;
+    if (set.embDim() != dim)
+        throw EmbDimException(incorrectSetDimensionMessage);
+    return set;
+}
+
 template <class P_BitSet, int dim>
 class CubeFileReader {
 public:
@@ -43,9 +68,7 @@ public:
             throw std::runtime_error("cubfile could not be read!");
         entry = is.tellg();
         target.clear();
-        char c = ' ';
-        in >> c;
-        putBack(c);
+        const char c = firstSignificant(is);
         if (c == '{')
             readSetForm();
         else if (isDigit(c))
@@ -76,23 +99,14 @@ private:
         return false;
     }
 
-    void takeOver(EuclSet& built) { target.swap(built); }
-
     void importCubes(const RepSet<ElementaryCube>& cubes)
     {
         EuclSet built(0, true);
         built.importRepSetOfElementaryCube(cubes);
-        takeOver(built);
+        target.swap(built);
     }
 
-    void readSetForm()
-    {
-        RepSet<ElementaryCube> cubes;
-        in >> cubes;
-        if (cubes.embDim() != dim)
-            throw EmbDimException(incorrectSetDimensionMessage);
-        importCubes(cubes);
-    }
+    void readSetForm() { importCubes(readSetOfDimension<ElementaryCube>(is, dim)); }
 
     void readLineForm()
     {
@@ -151,7 +165,6 @@ private:
     void readListForm(char first)
     {
         int lineNo = 0;
-        unsigned n = 0;
         bool boxPass = true;
         if (first == 'd') {
             skipToDigit();
@@ -163,11 +176,10 @@ private:
                 throw EmbDimException(msg);
             }
             lineNo = 1;
-            n = dim;
-            char c = first;
+            char c = ' ';
             in >> c;
             if (c == 'b') {
-                readBoxHeader(n);
+                readBoxHeader();
                 lineNo = 2;
                 boxPass = false;
             } else {
@@ -175,24 +187,20 @@ private:
             }
         }
         if (boxPass)
-            n = findBox(lineNo);
+            findBox(lineNo);
         EuclSet built(sizes.data(), true);
-        takeOver(built);
-        readCubes(boxPass ? 0 : lineNo, n);
+        target.swap(built);
+        readCubes(boxPass ? 0 : lineNo);
     }
 
-    void readBoxHeader(unsigned n)
+    // A negative size is refused by the bit set built from the sizes.
+    void readBoxHeader()
     {
         skipToDigit();
-        for (unsigned i = 0; i < n; ++i) {
+        for (int i = 0; i < dim; ++i) {
             int size;
             if (!(is >> size))
                 throw std::runtime_error("operator>>: The box sizes of a cubfile could not be read!");
-            if (size < 0) {
-                std::string msg;
-                msg << "operator>>: Negative box size " << size << " in a cubfile!";
-                throw std::runtime_error(msg);
-            }
             sizes.push_back(size);
             offsets.push_back(0);
         }
@@ -200,7 +208,7 @@ private:
 
     // The first pass: the number of coordinates from the first cube, then
     // the box of all cubes. The stream goes back to the entry afterwards.
-    unsigned findBox(int lineNo)
+    void findBox(int lineNo)
     {
         char c = skipToOpening();
         if (is.eof())
@@ -219,10 +227,9 @@ private:
                 maximum.push_back(v);
             }
         } while (c != ')');
-        const unsigned n = static_cast<unsigned>(minimum.size());
-        if (n != static_cast<unsigned>(dim)) {
+        if (minimum.size() != static_cast<std::size_t>(dim)) {
             std::string msg;
-            msg << "Found box of dimension " << n << " but " << dim << " expected!";
+            msg << "Found box of dimension " << minimum.size() << " but " << dim << " expected!";
             throw EmbDimException(msg);
         }
         for (;;) {
@@ -232,18 +239,18 @@ private:
             if (c != '(')
                 throw openingExpected(c, lineNo);
             ++lineNo;
-            for (unsigned i = 0;;) {
+            for (int i = 0;;) {
                 in >> v;
                 if (v < minimum[i])
                     minimum[i] = v;
                 if (v > maximum[i])
                     maximum[i] = v;
                 in >> c;
-                if (cubeComplete(c, ++i, n, lineNo, "when determining the bounding box of a cubfile!"))
+                if (cubeComplete(c, ++i, lineNo, "when determining the bounding box of a cubfile!"))
                     break;
             }
         }
-        for (unsigned i = 0; i < n; ++i) {
+        for (int i = 0; i < dim; ++i) {
             const std::int64_t width = std::int64_t{maximum[i]} - minimum[i] + 1;
             if (width > INT_MAX) {
                 std::string msg;
@@ -255,15 +262,15 @@ private:
         }
         is.clear();
         is.seekg(entry);
-        return n;
     }
 
     // The second pass: every cube is set straight into its bit. The line
     // numbers go on from the header lines, or from 0 after a box pass.
-    void readCubes(int lineNo, unsigned n)
+    void readCubes(int lineNo)
     {
-        char c = skipToOpening();
-        std::vector<int> y(n);
+        skipToOpening();
+        char c = ' ';
+        std::array<int, dim> y{};
         int x = 0;
         for (;;) {
             ++lineNo;
@@ -272,7 +279,7 @@ private:
                 return;
             if (c != '(')
                 throw openingExpected(c, lineNo);
-            for (unsigned i = 0;;) {
+            for (int i = 0;;) {
                 in >> x;
                 const std::int64_t yi = std::int64_t{x} - offsets[i];
                 if (yi < 0 || yi >= sizes[i]) {
@@ -282,18 +289,14 @@ private:
                 }
                 y[i] = static_cast<int>(yi);
                 in >> c;
-                if (cubeComplete(c, ++i, n, lineNo, "when reading a cubfile!"))
+                if (cubeComplete(c, ++i, lineNo, "when reading a cubfile!"))
                     break;
             }
-            setPoint(y);
+            // Inside the box, so the unchecked bit serves.
+            typename EuclSet::BitIter(target, y.data()).set();
             if (++cubeCount % 100000 == 0)
                 std::cout << "Read " << cubeCount / 100000 << " * " << 100000 << " bytes \n";
         }
-    }
-
-    void setPoint(const std::vector<int>& y)
-    {
-        target.wordsBegin[target.wordIndexOf(y.data())] |= typename P_BitSet::Word(1) << (y[0] % 32);
     }
 
     // Skips everything before the next '(' and puts that '(' back; returns
@@ -307,14 +310,14 @@ private:
         return c;
     }
 
-    // Tests the character c after coordinate i (counted from 1) of a cube of
-    // n: true when the cube is complete, false when a ',' leads to the next.
-    static bool cubeComplete(char c, unsigned i, unsigned n, int lineNo, const char* when)
+    // Tests the character c after coordinate i (counted from 1) of a cube:
+    // true when the cube is complete, false when a ',' leads to the next.
+    static bool cubeComplete(char c, int i, int lineNo, const char* when)
     {
-        if (c == ')' && i == n)
+        if (c == ')' && i == dim)
             return true;
-        if (c == ')' || i == n)
-            throw wrongCount(n, lineNo, when);
+        if (c == ')' || i == dim)
+            throw wrongCount(lineNo, when);
         if (c != ',')
             throw separatorExpected(c, lineNo, when);
         return false;
@@ -327,10 +330,10 @@ private:
         return std::runtime_error(msg);
     }
 
-    static EmbDimException wrongCount(unsigned n, int lineNo, const char* when)
+    static EmbDimException wrongCount(int lineNo, const char* when)
     {
         std::string msg;
-        msg << "Found box of dimension different from " << n << " on line " << lineNo << " " << when;
+        msg << "Found box of dimension different from " << dim << " on line " << lineNo << " " << when;
         return EmbDimException(msg);
     }
 

@@ -3,7 +3,6 @@
 // point [k], 2k+1 the interval [k,k+1]); full when every coordinate is odd.
 // It has the layout, deep copying and order of ElementaryCell but is a class
 // of its own, never mixed with cells.
-#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -22,10 +21,9 @@ public:
     ElementaryCube(const int* x, int n) : embDim(n), coords(fullCoords(x, n)) {}
     explicit ElementaryCube(const std::vector<int>& x) : ElementaryCube(x.data(), static_cast<int>(x.size())) {}
     // Coordinate i is 2 * leftEnd[i] + flag[i], flag 1 for a unit interval.
-    ElementaryCube(const int* leftEnd, const unsigned char* flag, int n) : ElementaryCube(leftEnd, n)
+    ElementaryCube(const int* leftEnd, const unsigned char* flag, int n)
+        : embDim(n), coords(elementary::leftEndCoords(leftEnd, flag, n, "ElementaryCube::ElementaryCube"))
     {
-        for (int i = 0; i < n; ++i)
-            coords[i] = checkedCoordinate(2 * std::int64_t{leftEnd[i]} + flag[i], "ElementaryCube::ElementaryCube");
     }
     ElementaryCube(const ElementaryCube& other) : embDim(other.embDim), coords(elementary::copyCoords(other.coords, other.embDim)) {}
     ElementaryCube(ElementaryCube&& other) noexcept { swap(other); }
@@ -82,10 +80,12 @@ private:
     // Every coordinate is checked before the array is allocated.
     static int* fullCoords(const int* x, int n)
     {
-        std::vector<int> c(x, x + std::max(n, 0));
-        for (int& ci : c)
-            ci = checkedCoordinate(2 * std::int64_t{ci} + 1, "ElementaryCube::ElementaryCube");
-        return elementary::copyCoords(c.data(), n);
+        for (int i = 0; i < n; ++i)
+            checkedCoordinate(2 * std::int64_t{x[i]} + 1, "ElementaryCube::ElementaryCube");
+        int* c = elementary::copyCoords(x, n);
+        for (int i = 0; i < n; ++i)
+            c[i] = 2 * c[i] + 1;
+        return c;
     }
 };
 

@@ -3,9 +3,12 @@
 // products of factors held as doubled coordinates (2k a point [k], 2k+1 the
 // unit interval from k to k+1). These helpers keep the two classes thin.
 #include <algorithm>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <vector>
+
+#include "cubetext/DoubledValue.h"
 
 namespace elementary {
 
@@ -24,6 +27,18 @@ inline int* copyCoords(const int* src, int n)
     int* dst = new int[n];
     std::copy(src, src + n, dst);
     return dst;
+}
+
+// The n doubled coordinates 2 * leftEnd[i] + flag[i], every one checked
+// before the array is allocated; null for n <= 0.
+inline int* leftEndCoords(const int* leftEnd, const unsigned char* flag, int n, const char* where)
+{
+    for (int i = 0; i < n; ++i)
+        checkedCoordinate(2 * std::int64_t{leftEnd[i]} + flag[i], where);
+    int* c = copyCoords(leftEnd, n);
+    for (int i = 0; i < n; ++i)
+        c[i] = static_cast<int>(2 * std::int64_t{c[i]} + flag[i]);
+    return c;
 }
 
 // Lexicographic over the left operand's n coordinates.

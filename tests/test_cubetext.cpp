@@ -9,14 +9,9 @@
 #include "cellsets/ElementaryCell.h"
 #include "cubetext/ElementaryCube.h"
 #include "cubetext/RepSet.h"
+#include "tests/test_factor_support.h"
 
 namespace {
-
-template <class E>
-std::vector<int> coordsOf(const E& e)
-{
-    return std::vector<int>(e.coords, e.coords + e.embDim);
-}
 
 template <class E>
 std::vector<std::vector<int>> contents(const RepSet<E>& s)
@@ -25,24 +20,6 @@ std::vector<std::vector<int>> contents(const RepSet<E>& s)
     for (const E& e : s)
         all.push_back(coordsOf(e));
     return all;
-}
-
-int readInterval(const std::string& text)
-{
-    std::istringstream in(text);
-    ElementaryInterval f;
-    in >> f;
-    return f.coord;
-}
-
-std::string intervalError(const std::string& text)
-{
-    try {
-        readInterval(text);
-    } catch (const std::ios_base::failure& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 // Reads a set, returning the message of the failure ("" when none) and what
@@ -67,7 +44,7 @@ TEST(ElementaryInterval, ReadsAcceptedForms)
         {"[3]", 6}, {"[ 3 ]", 6}, {"[3,3]", 6}, {"[3,4]", 7}, {"[-1,0]", -1}, {"\n[ -2 , -2 ]", -4},
     };
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(readInterval(text), value) << text;
+        EXPECT_EQ(readFactor<ElementaryInterval>(text), value) << text;
 }
 
 TEST(ElementaryInterval, MessagesOfMalformedIntervals)
@@ -86,7 +63,7 @@ TEST(ElementaryInterval, MessagesOfMalformedIntervals)
         {"[3,x]", "Non elementary interval found"},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(intervalError(text), prefix + message) << text;
+        EXPECT_EQ(factorError<ElementaryInterval>(text), prefix + message) << text;
 }
 
 TEST(ElementaryInterval, WriterAndFloorOfNegatives)
@@ -123,6 +100,17 @@ TEST(ElementaryCube, FullCubeFromLowerCorner)
     EXPECT_EQ(coordsOf(ElementaryCube(big, 2)), (std::vector<int>{2147483647, -2147483647}));
     const int tooBig[2] = {0, 1073741824};
     EXPECT_THROW(ElementaryCube(tooBig, 2), std::runtime_error);
+}
+
+TEST(ElementaryCube, FromLeftEndsAndFlags)
+{
+    const int left[3] = {-1, 0, 1073741823};
+    const unsigned char flag[3] = {1, 0, 1};
+    EXPECT_EQ(coordsOf(ElementaryCube(left, flag, 3)), (std::vector<int>{-1, 0, 2147483647}));
+    const int tooLow[2] = {0, -1073741825};
+    const unsigned char points[2] = {0, 0};
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { ElementaryCube(tooLow, points, 2); }),
+              "ElementaryCube::ElementaryCube: doubled coordinate out of the int range");
 }
 
 TEST(ElementaryCube, WriterFacesAndBoundary)

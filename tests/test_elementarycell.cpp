@@ -7,30 +7,11 @@
 #include <vector>
 
 #include "cellsets/ElementaryCell.h"
+#include "tests/test_factor_support.h"
 
 namespace {
 
-std::vector<int> coordsOf(const ElementaryCell& c) { return std::vector<int>(c.coords, c.coords + c.embDim); }
-
 ElementaryCell cell(std::vector<int> c) { return ElementaryCell(c.data(), static_cast<int>(c.size())); }
-
-int readFactor(const std::string& text)
-{
-    std::istringstream in(text);
-    ElementaryOneDimCell f;
-    in >> f;
-    return f.coord;
-}
-
-std::string factorError(const std::string& text)
-{
-    try {
-        readFactor(text);
-    } catch (const std::ios_base::failure& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 } // namespace
 
@@ -41,7 +22,7 @@ TEST(ElementaryOneDimCell, ReadsEveryAcceptedForm)
         {"(-1,0)", -1}, {"[-2]", -4},     {"(3]", 6},    {" \n(+3,4)", 7}, {"[-1,-1]", -2},
     };
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(readFactor(text), value) << text;
+        EXPECT_EQ(readFactor<ElementaryOneDimCell>(text), value) << text;
 }
 
 TEST(ElementaryOneDimCell, MessagesOfMalformedFactors)
@@ -64,14 +45,14 @@ TEST(ElementaryOneDimCell, MessagesOfMalformedFactors)
         {"[3,3", "Failed to read ']' or ')'"},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(factorError(text), prefix + message) << text;
+        EXPECT_EQ(factorError<ElementaryOneDimCell>(text), prefix + message) << text;
 }
 
 TEST(ElementaryOneDimCell, DoubledCoordinateOutsideIntIsRefused)
 {
-    EXPECT_THROW(readFactor("(1073741824,1073741825)"), std::runtime_error);
-    EXPECT_EQ(readFactor("(1073741823,1073741824)"), 2147483647);
-    EXPECT_EQ(readFactor("[-1073741824]"), -2147483647 - 1);
+    EXPECT_THROW(readFactor<ElementaryOneDimCell>("(1073741824,1073741825)"), std::runtime_error);
+    EXPECT_EQ(readFactor<ElementaryOneDimCell>("(1073741823,1073741824)"), 2147483647);
+    EXPECT_EQ(readFactor<ElementaryOneDimCell>("[-1073741824]"), -2147483647 - 1);
 }
 
 TEST(ElementaryOneDimCell, WritesBothKinds)
@@ -149,6 +130,10 @@ TEST(ElementaryCell, ConstructorsFromLeftEndsAndFaces)
     const int left[3] = {-1, 0, 2};
     const unsigned char flag[3] = {1, 0, 1};
     EXPECT_EQ(coordsOf(ElementaryCell(left, flag, 3)), (std::vector<int>{-1, 0, 5}));
+    const int tooHigh[2] = {1073741824, 0};
+    const unsigned char points[2] = {0, 0};
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { ElementaryCell(tooHigh, points, 2); }),
+              "ElementaryCell::ElementaryCell: doubled coordinate out of the int range");
     const ElementaryCell c = cell({-1, 4});
     EXPECT_EQ(coordsOf(ElementaryCell(c, 0, false)), (std::vector<int>{-2, 4}));
     EXPECT_EQ(coordsOf(ElementaryCell(c, 0, true)), (std::vector<int>{0, 4}));
