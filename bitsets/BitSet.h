@@ -226,8 +226,6 @@ inline BitSetIter::BitSetIter(const BitSet& o, std::int64_t wordIndex, int bitNu
 
 inline bool BitSetIter::nextSetBitInWord()
 {
-    if (bit < 0)
-        bit = 0;
     if (bit < 32) {
         const Word rest = *wIt >> bit;
         if (rest) {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -18,7 +17,6 @@
 #include <vector>
 
 #include "bitsets/BitSet.h"
-#include "bitsets/BmpHeader.h"
 #include "bitsets/HyperplaneFamily.h"
 #include "shell/Exceptions.h"
 
@@ -334,10 +332,6 @@ public:
         {
             std::copy(other.coords, other.coords + dim, coords);
         }
-        BitCoordIter(const EuclBitSetT& s, std::int64_t wordIndex, int bitNumber) : BitIter(s, wordIndex, bitNumber)
-        {
-            this->getCoords(coords);
-        }
 
         BitCoordIter& incInDir(int axis)
         {
@@ -403,32 +397,20 @@ public:
     class PointCoordIter : public BitCoordIter {
     public:
         explicit PointCoordIter(const EuclBitSetT& s) : BitCoordIter(s) { seekPoint(); }
-        explicit PointCoordIter(const BitSetIter& pos) : BitCoordIter(pos)
-        {
-            this->nextSetBit();
-            this->getCoords(this->coords);
-        }
+        explicit PointCoordIter(const BitSetIter& pos) : BitCoordIter(pos) { seekPoint(); }
 
-        bool seekPoint()
-        {
-            const Word* oldWord = this->wIt;
-            const int oldBit = this->bit;
-            this->nextSetBit();
-            const std::int64_t passed = 32 * std::int64_t(this->wIt - oldWord) + this->bit - oldBit;
-            if (passed != 0)
-                addToCoords(passed);
-            return this->wIt < this->owner->wordsEnd;
-        }
+        bool seekPoint() { return seekFrom(this->wIt, this->bit); }
         // Mixed-radix addition with the radices paddedBitWidth; false when the
-        // carry ran past the last axis (or the grid has no positions).
+        // carry ran past the last axis or the grid has no positions (a grid
+        // with words has no width 0).
         bool addToCoords(std::int64_t n)
         {
+            if (this->owner->length() == 0) {
+                std::fill(this->coords, this->coords + dim, 0);
+                return false;
+            }
             const int* width = this->getOwner().paddedBitWidth;
             for (int i = 0; i < dim; ++i) {
-                if (width[i] <= 0) {
-                    std::fill(this->coords, this->coords + dim, 0);
-                    return false;
-                }
                 const std::int64_t v = this->coords[i] + n;
                 if (v < width[i]) {
                     this->coords[i] = int(v);
@@ -439,13 +421,28 @@ public:
             }
             return false;
         }
+        // One bit forward, then to the next set bit; the coordinates follow in one addition.
         PointCoordIter& operator++()
         {
-            BitCoordIter::operator++();
-            seekPoint();
+            const Word* oldWord = this->wIt;
+            const int oldBit = this->bit;
+            BitSetIter::operator++();
+            seekFrom(oldWord, oldBit);
             return *this;
         }
         int coord(int axis) const { return this->coords[axis]; }
+
+    private:
+        // To the first set bit at or after the position; the coordinates are
+        // advanced by the bits passed since (oldWord, oldBit).
+        bool seekFrom(const Word* oldWord, int oldBit)
+        {
+            this->nextSetBit();
+            const std::int64_t passed = 32 * std::int64_t(this->wIt - oldWord) + this->bit - oldBit;
+            if (passed != 0)
+                addToCoords(passed);
+            return this->wIt < this->owner->wordsEnd;
+        }
     };
 
     // ---- neighbourhood walk ----
@@ -536,7 +533,14 @@ private:
     void setWidths(const int* widths) { std::copy(widths, widths + dim, paddedBitWidth); }
     void allocateLayout(bool clear)
     {
+        allocateLayout(clear, [](std::uint32_t) {});
+    }
+    // The sizing sequence with a check of the word count before anything is allocated.
+    template <class CheckLength>
+    void allocateLayout(bool clear, CheckLength checkLength)
+    {
         const std::uint32_t length = computeSizes();
+        checkLength(length);
         computeStrides();
         P_BitSet words(length, clear);
         P_BitSet::swap(words);
@@ -545,6 +549,7 @@ private:
     // Calls f(row words, coordinates) for every line along axis 0; coordinate 0 is 0.
     template <class F>
     void forEachRow(F&& f);
+    void sizeForFile(const int* widths, const char* fileName, std::int64_t dataStart, std::int64_t fileSize);
     void readBmdFile(const char* fileName);
     void readBmpFile(const char* fileName);
     void writeBmdFile(const char* fileName, int fileType) const;

@@ -36,13 +36,6 @@ inline std::int64_t fileSizeOf(std::ifstream& in)
     return size < 0 ? 0 : size;
 }
 
-[[noreturn]] inline void throwNegativeWidth(const char* fileName, int axis, int width)
-{
-    std::string msg;
-    msg << "Bitmap file " << fileName << " declares the negative width " << width << " of axis " << axis << "\n";
-    throw std::runtime_error(msg);
-}
-
 inline void checkNotTruncated(const char* fileName, std::int64_t declared, std::int64_t actual)
 {
     if (declared > actual) {
@@ -51,19 +44,6 @@ inline void checkNotTruncated(const char* fileName, std::int64_t declared, std::
             << " bytes, the file holds " << actual << "\n";
         throw std::runtime_error(msg);
     }
-}
-
-// Words of a grid of the given widths, saturated far above any file size.
-inline std::int64_t declaredWords(const int* widths, int n)
-{
-    const std::int64_t cap = std::int64_t(1) << 40;
-    std::int64_t words = (std::int64_t(widths[0]) + 31) / 32;
-    for (int i = 1; i < n; ++i) {
-        if (widths[i] == 0)
-            return 0;
-        words = words > cap / widths[i] ? cap : words * widths[i];
-    }
-    return words;
 }
 
 // Reads the words in file order (little-endian) into place.
@@ -141,6 +121,18 @@ void EuclBitSetT<P_BitSet, dim>::writeBitmapFile(const char* fileName, int fileT
         writeBmdFile(fileName, fileType);
 }
 
+// The words of a set of these widths, cleared, once the file is known to hold
+// them after its first `dataStart` bytes.
+template <class P_BitSet, int dim>
+void EuclBitSetT<P_BitSet, dim>::sizeForFile(const int* widths, const char* fileName, std::int64_t dataStart,
+                                             std::int64_t fileSize)
+{
+    setWidths(widths);
+    allocateLayout(true, [&](std::uint32_t length) {
+        bitmapfile::checkNotTruncated(fileName, dataStart + 4 * std::int64_t(length), fileSize);
+    });
+}
+
 // No point may lie in the padding columns of a line.
 template <class P_BitSet, int dim>
 void EuclBitSetT<P_BitSet, dim>::clearRowPadding()
@@ -164,12 +156,8 @@ void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName)
         widths[0] = header.actualWidth0;
         for (int i = 1; i < dim; ++i)
             widths[i] = header.sizes[i];
-        for (int i = 0; i < dim; ++i)
-            if (widths[i] < 0)
-                bitmapfile::throwNegativeWidth(fileName, i, widths[i]);
-        const std::int64_t words = bitmapfile::declaredWords(widths, dim);
-        bitmapfile::checkNotTruncated(fileName, BmpHeader<dim>::byteSize + 4 * words, fileSize);
-        EuclBitSetT fileSet(widths, true);
+        EuclBitSetT fileSet(0, false);
+        fileSet.sizeForFile(widths, fileName, BmpHeader<dim>::byteSize, fileSize);
         bitmapfile::readWords(in, fileSet.wordsBegin, fileSet.length(), fileName);
         fileSet.clearRowPadding();
         swap(fileSet);
@@ -183,10 +171,6 @@ void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
     const std::int64_t fileSize = bitmapfile::fileSizeOf(in);
     BmpHeader<2> header;
     header.read(in);
-    if (header.width < 0)
-        bitmapfile::throwNegativeWidth(fileName, 0, header.width);
-    if (header.height < 0)
-        bitmapfile::throwNegativeWidth(fileName, 1, header.height);
     if (header.compression != 0) {
         std::string msg;
         msg << "BMP file " << fileName << " is compressed (compression " << header.compression
@@ -195,9 +179,8 @@ void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
     }
     const int widths[2] = {header.width, header.height};
     const std::int64_t start = header.pixelStart();
-    const std::int64_t words = bitmapfile::declaredWords(widths, 2);
-    bitmapfile::checkNotTruncated(fileName, start + 4 * words, fileSize);
-    EuclBitSetT picture(widths, true);
+    EuclBitSetT picture(0, false);
+    picture.sizeForFile(widths, fileName, start, fileSize);
     in.seekg(start);
     bitmapfile::readWords(in, picture.wordsBegin, picture.length(), fileName);
     for (Word* w = picture.wordsBegin; w != picture.wordsEnd; ++w)

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cubetext/ElementaryProduct.h"
 #include "shell/Exceptions.h"
 
 namespace euclbits {
@@ -38,8 +39,6 @@ inline Word bitsAt(const Word* row, int rowWords, std::int64_t start)
         v |= row[k + 1] << (32 - r);
     return v;
 }
-
-inline int floorHalf(int c) { return c >= 0 ? c / 2 : -((1 - c) / 2); }
 
 } // namespace euclbits
 
@@ -105,28 +104,22 @@ void EuclBitSetT<P_BitSet, dim>::addBox(const int* lo, const int* hi)
     });
 }
 
+// The union of the box's 2 dim faces, each a box flat on its axis.
 template <class P_BitSet, int dim>
 void EuclBitSetT<P_BitSet, dim>::addBoxBoundary(const int* lo, const int* hi)
 {
-    const int from = std::max(lo[0], 0), to = std::min(hi[0], paddedBitWidth[0] - 1);
-    if (from > to)
-        return;
-    forEachRow([&](Word* row, const int* x) {
-        bool onFace = false;
-        for (int i = 1; i < dim; ++i) {
-            if (x[i] < lo[i] || x[i] > hi[i])
-                return;
-            onFace = onFace || x[i] == lo[i] || x[i] == hi[i];
-        }
-        if (onFace) {
-            euclbits::setRange(row, from, to);
+    for (int i = 0; i < dim; ++i)
+        if (hi[i] < lo[i])
             return;
-        }
-        if (lo[0] == from)
-            euclbits::setRange(row, from, from);
-        if (hi[0] == to)
-            euclbits::setRange(row, to, to);
-    });
+    for (int i = 0; i < dim; ++i) {
+        int a[dim], b[dim];
+        std::copy(lo, lo + dim, a);
+        std::copy(hi, hi + dim, b);
+        a[i] = b[i] = lo[i];
+        addBox(a, b);
+        a[i] = b[i] = hi[i];
+        addBox(a, b);
+    }
 }
 
 // A period of 0 or an axis outside 0..dim-1 matches no position.
@@ -168,7 +161,8 @@ EuclBitSetT<P_BitSet, dim>& EuclBitSetT<P_BitSet, dim>::dilate()
 {
     if (!this->wordsBegin)
         return *this;
-    P_BitSet snapshot(*this, false);
+    // Each axis pass below fills the snapshot before it reads it.
+    P_BitSet snapshot(this->length(), false);
     const int rowWords = wordDims[0];
     forEachRow([&](Word* row, const int*) {
         Word before = 0;
@@ -202,11 +196,13 @@ EuclBitSetT<P_BitSet, dim>& EuclBitSetT<P_BitSet, dim>::dilate()
 template <class P_BitSet, int dim>
 EuclBitSetT<P_BitSet, dim>& EuclBitSetT<P_BitSet, dim>::erode()
 {
+    const int width0 = actualBitWidth0;
     complement();
     try {
         dilate();
     } catch (...) {
         P_BitSet::complement();
+        actualBitWidth0 = width0;
         throw;
     }
     return complement();
@@ -215,8 +211,6 @@ EuclBitSetT<P_BitSet, dim>& EuclBitSetT<P_BitSet, dim>::erode()
 template <class P_BitSet, int dim>
 bool EuclBitSetT<P_BitSet, dim>::meanPoint(int* x) const
 {
-    if (this->isEmpty())
-        return false;
     std::int64_t sum[dim] = {};
     std::int64_t n = 0;
     const BitIter stop = bitEnd();
@@ -225,6 +219,8 @@ bool EuclBitSetT<P_BitSet, dim>::meanPoint(int* x) const
             sum[i] += it.coords[i];
         ++n;
     }
+    if (n == 0)
+        return false;
     for (int i = 0; i < dim; ++i)
         x[i] = int((long double)sum[i] / (long double)n + 0.5L);
     return true;
@@ -234,8 +230,7 @@ template <class P_BitSet, int dim>
 template <class P_RepSet>
 void EuclBitSetT<P_BitSet, dim>::importRepSetOfElementaryCube(const P_RepSet& cubes)
 {
-    const int embDim = cubes.empty() ? 0 : cubes.begin()->embDim;
-    if (embDim != dim)
+    if (cubes.embDim() != dim)
         throw EmbDimException("EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube: incorrect embedding dimension");
     int lower[dim], upper[dim], widths[dim];
     cubes.cubeIndexBox(lower, upper);
@@ -255,7 +250,7 @@ void EuclBitSetT<P_BitSet, dim>::importRepSetOfElementaryCube(const P_RepSet& cu
         if (cube.dimension() != dim)
             throw DimException("EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube: not a full elementary cube");
         for (int i = 0; i < dim; ++i)
-            p[i] = euclbits::floorHalf(cube.coords[i]) - lower[i];
+            p[i] = elementary::floorHalf(cube.coords[i]) - lower[i];
         BitIter(cubeSet, p).set();
     }
     swap(cubeSet);

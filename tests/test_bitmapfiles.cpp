@@ -149,6 +149,31 @@ void expectSameSet(const Set<dim>& a, const Set<dim>& b)
     EXPECT_TRUE(a == b);
 }
 
+// A hostile file and a part of the message it must give.
+struct Refusal {
+    const char* name;
+    std::string bytes;
+    const char* expected;
+};
+
+// Each file gives a clear error, allocates nothing large and leaves the set,
+// whose planted word holds two points, as it was.
+template <int dim>
+void expectRefusals(const std::vector<Refusal>& cases, const std::vector<int>& widths, std::size_t word,
+                    BitSet::Word planted, const std::string& fileName)
+{
+    for (const Refusal& c : cases) {
+        const std::string path = tempPath(fileName);
+        writeFile(path, c.bytes);
+        Set<dim> s(widths.data(), true);
+        s.wordsBegin[word] = planted;
+        const std::string message = errorOf<std::runtime_error>(s, path);
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
+        EXPECT_EQ(s.actualBitWidth0, widths[0]) << c.name;
+        EXPECT_EQ(s.cardinality(), 2) << c.name;
+    }
+}
+
 // ---------------- bmd ----------------
 
 // The set's points inside its box; the readers clear the padding columns.
@@ -243,36 +268,48 @@ TEST(BmdFile, TypeAndDimensionChecks)
     EXPECT_EQ(errorOf<std::runtime_error>(s3, odd), "Got file type 9029" + typeMessage);
 }
 
-// Hostile files give a clear error, allocate nothing large and leave the set as it was.
 TEST(BmdFile, HostileHeaders)
 {
     const std::vector<std::uint32_t> four = {1, 1, 1, 1};
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* expected;
-    } cases[] = {
-        {"negative width 0", bmd(17474, 3, 4, -5, {32, 2, 2}, four), "negative width -5 of axis 0"},
-        {"negative width 2", bmd(17474, 3, 4, 3, {32, 2, -2}, four), "negative width -2 of axis 2"},
-        {"words cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {1, 1, 1}), "is truncated"},
-        {"header cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {}).substr(0, 20), "is truncated"},
-        {"absurd widths", bmd(21058, 3, 0, 2147483600, {0, 2147483600, 2147483600}, four), "is truncated"},
-    };
-    const int widths[3] = {3, 2, 2};
-    for (const Case& c : cases) {
-        const std::string path = tempPath("hostile.bmd");
-        writeFile(path, c.bytes);
-        Set3 s(widths, true);
-        s.wordsBegin[3] = 5;
-        const std::string message = errorOf<std::runtime_error>(s, path);
-        EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
-        EXPECT_EQ(s.actualBitWidth0, 3) << c.name;
-        EXPECT_EQ(s.cardinality(), 2) << c.name;
-    }
+    expectRefusals<3>(
+        {
+            {"negative width 0", bmd(17474, 3, 4, -5, {32, 2, 2}, four), "negative width -5 of axis 0"},
+            {"negative width 2", bmd(17474, 3, 4, 3, {32, 2, -2}, four), "negative width -2 of axis 2"},
+            {"words cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {1, 1, 1}), "is truncated"},
+            {"header cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {}).substr(0, 20), "is truncated"},
+            {"absurd widths", bmd(21058, 3, 0, 2147483600, {0, 2147483600, 2147483600}, four),
+             "Size of unsigned long int is to small to contain the length of the bitmap"},
+        },
+        {3, 2, 2}, 3, 5, "hostile.bmd");
+    // 2 GiB of words that the sizing rules allow, in a file of 100 bytes.
     Set3 s(0, false);
     const std::string message = errorOf<std::runtime_error>(s, fixtures + "huge_claim.bmd");
-    EXPECT_NE(message.find("is truncated"), std::string::npos) << message;
+    EXPECT_NE(message.find("huge_claim.bmd is truncated"), std::string::npos) << message;
+    EXPECT_NE(message.find("declares 2147483610 bytes"), std::string::npos) << message;
     EXPECT_NE(message.find("the file holds 100"), std::string::npos) << message;
+}
+
+// Every field of a small written file, byte by byte, the ones the reader ignores included.
+TEST(BmdFile, WrittenBytes)
+{
+    const int widths[3] = {5, 2, 1};
+    Set3 s(widths, true);
+    const int a[3] = {0, 0, 0}, b[3] = {4, 1, 0};
+    s.setPoint(a);
+    s.setPoint(b);
+    const std::string path = tempPath("bytes.bmd");
+    s.writeBitmapFile(path.c_str(), 17474);
+    const std::string expected("\x42\x44"          // type 17474
+                               "\x03\0\0\0"      // dim
+                               "\x02\0\0\0"      // length in words
+                               "\x05\0\0\0"      // actualWidth0
+                               "\x20\0\0\0"      // sizes[0], the padded width 32
+                               "\x02\0\0\0"      // sizes[1]
+                               "\x01\0\0\0"      // sizes[2]
+                               "\x01\0\0\0"      // word 0: the point (0, 0, 0)
+                               "\x10\0\0\0",     // word 1: the point (4, 1, 0)
+                               34);
+    EXPECT_EQ(readFile(path), expected);
 }
 
 // ---------------- BMP ----------------
@@ -375,30 +412,49 @@ TEST(BmpFile, HostileFiles)
     wide.width = 2147483000;
     Bmp tall{{"1"}};
     tall.height = 1 << 30;
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* expected;
-    } cases[] = {
-        {"negative height", topDown.bytes(), "negative width -2 of axis 1"},
-        {"negative width", negativeWidth.bytes(), "negative width -8 of axis 0"},
-        {"compressed", compressed.bytes(), "is compressed"},
-        {"absurd width", wide.bytes(), "is truncated"},
-        {"absurd height", tall.bytes(), "is truncated"},
-        {"black first, rows cut short", readFile(fixtures + "ring_cut_short.bmp"), "is truncated"},
-        {"header cut inside the palette", Bmp{{"1"}}.bytes().substr(0, 58), "is truncated"},
-    };
-    const int widths[2] = {3, 2};
-    for (const Case& c : cases) {
-        const std::string path = tempPath("hostile.bmp");
-        writeFile(path, c.bytes);
-        Set2 s(widths, true);
-        s.wordsBegin[1] = 3;
-        const std::string message = errorOf<std::runtime_error>(s, path);
-        EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
-        EXPECT_EQ(s.actualBitWidth0, 3) << c.name;
-        EXPECT_EQ(s.cardinality(), 2) << c.name;
-    }
+    expectRefusals<2>(
+        {
+            {"negative height", topDown.bytes(), "negative width -2 of axis 1"},
+            {"negative width", negativeWidth.bytes(), "negative width -8 of axis 0"},
+            {"compressed", compressed.bytes(), "is compressed"},
+            {"absurd width", wide.bytes(), "is truncated"},
+            {"absurd height", tall.bytes(), "is truncated"},
+            {"black first, rows cut short", readFile(fixtures + "ring_cut_short.bmp"), "is truncated"},
+            {"header cut inside the palette", Bmp{{"1"}}.bytes().substr(0, 58), "is truncated"},
+        },
+        {3, 2}, 1, 3, "hostile.bmp");
+}
+
+// The 62 header bytes of a small written picture, every field by hand.
+TEST(BmpFile, WrittenHeaderBytes)
+{
+    const int widths[2] = {5, 2};
+    Set2 s(widths, true);
+    const int p[2] = {0, 1};
+    s.setPoint(p);
+    const std::string path = tempPath("header.bmp");
+    s.writeBitmapFile(path.c_str(), 0);
+    const std::string expected("BM"
+                               "\x46\0\0\0"          // fileSize 62 + 8
+                               "\0\0\0\0"            // reserved1, reserved2
+                               "\x3E\0\0\0"          // offset 62
+                               "\x28\0\0\0"          // infoSize 40
+                               "\x05\0\0\0"          // width
+                               "\x02\0\0\0"          // height
+                               "\x01\0"                // planes
+                               "\x01\0"                // bits
+                               "\0\0\0\0"            // compression
+                               "\0\0\0\0"            // imageSize
+                               "\0\0\0\0\0\0\0\0"    // x and y resolution
+                               "\x02\0\0\0"          // colors
+                               "\0\0\0\0"            // importantColors
+                               "\xFF\xFF\xFF\0"      // palette 0: white
+                               "\0\0\0\0",           // palette 1: black
+                               62);
+    const std::string bytes = readFile(path);
+    ASSERT_EQ(bytes.size(), 70u);
+    EXPECT_EQ(bytes.substr(0, 62), expected);
+    EXPECT_EQ(bytes.substr(62), std::string("\0\0\0\0\x80\0\0\0", 8)); // (0, 1): leftmost pixel of row 1
 }
 
 } // namespace

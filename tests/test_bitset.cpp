@@ -21,8 +21,6 @@ BitSet wordsOf(std::initializer_list<Word> ws)
     return s;
 }
 
-std::int64_t bitNumber(const BitSetIter& it) { return 32 * (it.wIt - it.owner->wordsBegin) + it.bit; }
-
 TEST(BitSet, SetWithoutWords)
 {
     BitSet s(0, true);

@@ -1,7 +1,11 @@
 #pragma once
-// The text of what a call throws, for the message tables of the bit-set tests.
+// Shared helpers of the bit-set tests: the text of what a call throws, for the
+// message tables, and the bit number of a position.
+#include <cstdint>
 #include <string>
 #include <type_traits>
+
+#include "bitsets/BitSet.h"
 
 // E is an exception class (its what()) or const char* (the bit-set algebra's bare texts).
 template <class E, class F>
@@ -17,3 +21,6 @@ std::string thrownText(F f)
     }
     return "no exception";
 }
+
+// The position counted in bits from the first word of its owner.
+inline std::int64_t bitNumber(const BitSetIter& it) { return 32 * (it.wIt - it.owner->wordsBegin) + it.bit; }

@@ -19,12 +19,6 @@ using Set = EuclBitSetT<BitSet, d>;
 using Set2 = Set<2>;
 using Set3 = Set<3>;
 
-template <class S>
-std::int64_t bitNumber(const S& set, const BitSetIter& it)
-{
-    return 32 * (it.wIt - set.wordsBegin) + it.bit;
-}
-
 template <class F, int... ds>
 void forDims(F f, std::integer_sequence<int, ds...>)
 {
@@ -124,7 +118,8 @@ TEST(EuclBitSetLayout, LengthLimits)
     const int negative[3] = {4, -1, 2};
     EXPECT_EQ(thrownText<std::runtime_error>([&] { Set3 s(negative, true); }), "EuclBitSetT: negative width -1 of axis 1\n");
     const int unpaddable[2] = {2147483647 - 30, 1};
-    EXPECT_NE(thrownText<std::runtime_error>([&] { Set2 s(unpaddable, true); }), "no exception");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set2 s(unpaddable, true); }),
+              "EuclBitSetT: width 2147483617 of axis 0 exceeds the largest padded width 2147483616\n");
 }
 
 // The biggest sets BitSet admits have bit strides far beyond 2^31.
@@ -220,9 +215,9 @@ TEST(EuclBitSetPositions, PointRuleAndGridSteps)
 
     Set2::BitIter last(s, 0, 31);
     last.incInDir(0);
-    EXPECT_EQ(bitNumber(s, last), 32);
+    EXPECT_EQ(bitNumber(last), 32);
     last.decInDir(0);
-    EXPECT_EQ(bitNumber(s, last), 31);
+    EXPECT_EQ(bitNumber(last), 31);
 }
 
 TEST(EuclBitSetPositions, StepsReturnInEveryAxis)
@@ -255,16 +250,16 @@ TEST(EuclBitSetPositions, PointIterWalk)
         s.wordsBegin[b / 32] |= BitSet::Word(1) << (b % 32);
     std::vector<std::int64_t> seen;
     for (Set3::PointIter it(s); it < s.bitEnd(); ++it)
-        seen.push_back(bitNumber(s, it));
+        seen.push_back(bitNumber(it));
     EXPECT_EQ(seen, bits);
     EXPECT_EQ(std::int64_t(seen.size()), s.cardinality());
 
     Set3::PointIter on(Set3::BitIter(s, 0, 31));
-    EXPECT_EQ(bitNumber(s, on), 31);
+    EXPECT_EQ(bitNumber(on), 31);
     ++on;
-    EXPECT_EQ(bitNumber(s, on), 32);
+    EXPECT_EQ(bitNumber(on), 32);
     Set3::PointIter after(Set3::BitIter(s, 2, 0));
-    EXPECT_EQ(bitNumber(s, after), 64 * 3 + 44);
+    EXPECT_EQ(bitNumber(after), 64 * 3 + 44);
 }
 
 // ---------------- neighbourhood walks ----------------
@@ -285,10 +280,10 @@ void checkWalk(const WalkCase& c)
     const auto end = s.neighbEnd(centre);
     std::vector<std::int64_t> seen;
     for (; it < end; ++it)
-        seen.push_back(bitNumber(s, it));
+        seen.push_back(bitNumber(it));
     EXPECT_EQ(seen, c.visited);
-    EXPECT_EQ(bitNumber(s, end), c.endBit);
-    EXPECT_EQ(bitNumber(s, it), c.endBit);
+    EXPECT_EQ(bitNumber(end), c.endBit);
+    EXPECT_EQ(bitNumber(it), c.endBit);
     EXPECT_EQ(end.counter[0], 1);
     for (int i = 1; i < dim; ++i)
         EXPECT_EQ(end.counter[i], 0);
@@ -396,7 +391,7 @@ TEST(EuclBitSetCoords, BitCoordIterMoves)
     EXPECT_FALSE(wrap.incCoords());
     EXPECT_EQ(wrap.coord(0), 0);
     EXPECT_EQ(wrap.coord(1), 0);
-    EXPECT_EQ(bitNumber(s, wrap), 95);
+    EXPECT_EQ(bitNumber(wrap), 95);
 
     const int w643[2] = {64, 3};
     Set2 t(w643, true);
@@ -410,7 +405,7 @@ TEST(EuclBitSetCoords, BitCoordIterMoves)
     EXPECT_EQ(c.wIt - t.wordsBegin, 4);
     EXPECT_EQ(c.bit, 31);
     EXPECT_EQ(c.coord(1), 2);
-    Set2::BitCoordIter fromIndex(t, 4, 31);
+    Set2::BitCoordIter fromIndex(Set2::BitIter(t, 4, 31));
     EXPECT_EQ(fromIndex.coord(0), 31);
     EXPECT_EQ(fromIndex.coord(1), 2);
     Set2::BitCoordIter mirrored(s, c);
@@ -703,10 +698,21 @@ TEST(EuclBitSetOps, PointsAndBoxesTable)
 TEST(EuclBitSetOps, BoxesAndHyperplanesMatchTheirDefinition)
 {
     const int widths[3] = {45, 4, 3};
+    // Boxes of width 1 on some axes, inside the grid and reaching beyond it, then random ones.
+    const int flat[][2][3] = {
+        {{3, 1, 0}, {40, 1, 2}}, {{10, 0, 1}, {10, 3, 1}}, {{-4, 2, -1}, {50, 2, 5}},
+        {{5, 1, 1}, {5, 1, 1}},  {{31, 0, 0}, {33, 3, 0}}, {{44, -2, 2}, {44, 9, 2}},
+    };
+    const int flatCount = int(sizeof flat / sizeof flat[0]);
     std::mt19937 gen(11);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 40 + flatCount; ++round) {
         int lo[3], hi[3];
         for (int i = 0; i < 3; ++i) {
+            if (round < flatCount) {
+                lo[i] = flat[round][0][i];
+                hi[i] = flat[round][1][i];
+                continue;
+            }
             lo[i] = int(gen() % 70) - 5;
             hi[i] = lo[i] + int(gen() % 40) - 3;
         }
@@ -831,6 +837,41 @@ TEST(EuclBitSetOps, DilateMatchesDefinition)
     EXPECT_TRUE(ok);
 }
 
+// A word set whose next sized allocation fails, as a refused memory request would.
+struct FailingBitSet : BitSet {
+    using BitSet::BitSet;
+    FailingBitSet(std::uint32_t length, bool clearWords) : BitSet(length, clearWords)
+    {
+        if (failNext && length > 0) {
+            failNext = false;
+            throw std::runtime_error("refused");
+        }
+    }
+    static bool failNext;
+};
+bool FailingBitSet::failNext = false;
+
+// dilate fails while taking its snapshot: the set is left as it was, and so
+// is erode's, its axis-0 width included.
+TEST(EuclBitSetOps, FailedSnapshotLeavesTheSetAlone)
+{
+    using Failing = EuclBitSetT<FailingBitSet, 2>;
+    const int widths[2] = {20, 4};
+    Failing s(widths, true);
+    const int lo[2] = {1, 1}, hi[2] = {18, 2}, p[2] = {5, 1};
+    s.addBox(lo, hi);
+    s.clearPoint(p);
+    const Failing before(s);
+    FailingBitSet::failNext = true;
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { s.dilate(); }), "refused");
+    EXPECT_TRUE(s == before);
+    FailingBitSet::failNext = true;
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { s.erode(); }), "refused");
+    EXPECT_TRUE(s == before);
+    EXPECT_EQ(s.actualBitWidth0, 20);
+    EXPECT_EQ(s.paddedBitWidth[0], 32);
+}
+
 // ---------------- big sets ----------------
 
 // 2^26 + 1 words: bit numbers and coordinate sums pass 2^31.
@@ -864,9 +905,10 @@ TEST(EuclBitSetBig, SparseSetPast2To31Bits)
 
     int m[2];
     ASSERT_TRUE(s.meanPoint(m));
-    const std::int64_t sumY = 6710886 + 160 * std::int64_t(13421771 + 13421772);
-    EXPECT_EQ(m[1], int((long double)sumY / 322 + 0.5L));
-    EXPECT_EQ(m[0], int((long double)(31 + 2 * (159 * 160 / 2)) / 322 + 0.5L));
+    // x: (31 + 2 (0 + ... + 159)) / 322 = 25471 / 322 = 79.10...
+    // y: (6710886 + 160 (13421771 + 13421772)) / 322 = 4301677766 / 322 = 13359247.72...
+    EXPECT_EQ(m[0], 79);
+    EXPECT_EQ(m[1], 13359248);
 
     const int centre[2] = {80, 13421771};
     Set2::BitIter c(s, centre);

@@ -16,9 +16,9 @@ def bmp_rows(rows, width, black_value):
     return out
 
 
-def bmp(rows, palette, info_size=40, extra=b"", height=None):
+def bmp(rows, palette, info_size=40, extra=b""):
     width = len(rows[0])
-    height = len(rows) if height is None else height
+    height = len(rows)
     black_value = 1 if palette[1] < palette[0] else 0
     pixels = bmp_rows(rows, width, black_value)
     offset = 14 + info_size + 8
@@ -39,6 +39,6 @@ open("ring_cut_short.bmp", "wb").write(bmp(RING, (BLACK, WHITE))[:62 + 8])
 # dim 3, widths (3, 2, 2); points (0,0,0) (2,1,0) (1,0,1) (0,1,1); a stray padding bit in word 0.
 words = [1 | (1 << 31), 1 << 2, 1 << 1, 1]
 open("cubes3d.bmd", "wb").write(struct.pack("<Hiiiiii", 17474, 3, 4, 3, 32, 2, 2) + struct.pack("<4I", *words))
-# Claims about 2^46 words in a file of 100 bytes.
-hdr = struct.pack("<Hiiiiii", 17474, 3, 0, 2**31 - 64, 2**31 - 64, 65536, 65536)
+# Claims 2^29 - 16 words (2 GiB, within the sizing limits) in a file of 100 bytes.
+hdr = struct.pack("<Hiiiiii", 17474, 3, 0, 2**31 - 64, 2**31 - 64, 8, 1)
 open("huge_claim.bmd", "wb").write(hdr.ljust(100, b"\0"))
