@@ -123,9 +123,6 @@ struct CellCursor {
     void setBit() const { word() |= Word(1) << (pos & 31); }
     void clearBit() const { word() &= ~(Word(1) << (pos & 31)); }
 
-    void incInDir(int i) { step(i, 1); }
-    void decInDir(int i) { step(i, -1); }
-
     // Bits 2i and 2i+1 stand for the lower and the upper neighbour along axis i.
     std::uint32_t oddAxes() const
     {

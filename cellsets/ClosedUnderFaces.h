@@ -1,7 +1,7 @@
 #pragma once
 // Whether every face of every set cell is set, a word at a time. The cell
 // sets built from cubes are closed; one given cell by cell may not be, and the
-// coreductions must not run on it.
+// coreductions leave it alone.
 
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 bool CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::isClosedUnderFaces() const

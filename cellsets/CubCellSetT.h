@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
-#include <string>
 #include <type_traits>
 
 #include "bitsets/BitSet.h"
@@ -63,7 +62,8 @@ public:
     bool isFreeFace(Cell& cell, Cell& coface) const;
 
     // Free coface collapses by a breadth-first search from every vertex;
-    // returns the number of searches. Valid only on a set closed under faces.
+    // returns the number of searches. A set not closed under faces is left
+    // as it is and gives 0.
     std::int64_t freeCofaceCollapses();
     bool isVertex(const Cell& cell) const;
     bool isFreeCoface(Cell& cell, Cell& face) const;
@@ -73,8 +73,6 @@ public:
     // Every face of every set cell is set; a face outside the grid counts as
     // missing.
     bool isClosedUnderFaces() const;
-
-    Grid grid() const { return Grid(*this); }
 
 private:
     static int gridWidth(std::int64_t extent)

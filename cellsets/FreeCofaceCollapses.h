@@ -3,7 +3,7 @@
 // set goes with that face. A breadth-first search runs from every vertex that
 // is still set when the sweep reaches it; the start vertex is out of the set
 // during its search and set again afterwards, which is sound only when the
-// set is closed under faces.
+// set is closed under faces: any other set is left untouched.
 //
 // The search keeps no visited marks, so its queue may hold a cell many times
 // and the order of turns decides which pairs go; each entry is one 64-bit
@@ -12,6 +12,8 @@
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollapses()
 {
+    if (!isClosedUnderFaces())
+        return 0;
     const Grid g(*this);
     std::int64_t searches = 0;
     std::deque<std::uint64_t> queue; // empty again after every search

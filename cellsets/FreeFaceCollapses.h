@@ -7,7 +7,9 @@
 // the parity of their axis-0 coordinate, and the count of cofaces of all 32
 // cells of a word is kept in two bit planes (at least one, at least two). The
 // planes are recomputed after every removal, which keeps the result that of
-// testing the cells one by one in increasing order.
+// testing the cells one by one in increasing order. The planes read the same
+// neighbours as isFreeFace (bit 31 of a word, the only one whose upper
+// neighbour lies in the next word, is odd and has no coface across axis 0).
 
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeFaceCollapses()
@@ -58,14 +60,25 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeFaceCollapse
                     cand &= one & ~two;
                     if (!cand)
                         break;
+                    // The planes read every coface the cell has, so bit b has
+                    // exactly one: clear it where it was found, then the cell.
                     const int b = __builtin_ctz(cand);
-                    Cell cell = g.cellInRow(base, x, int(32 * k + b));
-                    Cell coface;
-                    if (isFreeFace(cell, coface)) {
-                        cell.clearBit();
-                        coface.clearBit();
-                        ++count;
-                    }
+                    const Word bit = Word(1) << b;
+                    if (!oddX0 && ((v << 1 | (k > 0 ? w[-1] >> 31 : 0)) & bit)) {
+                        if (b)
+                            *w &= ~(bit >> 1);
+                        else
+                            w[-1] &= ~(Word(1) << 31);
+                    } else if (!oddX0 && (v >> 1 & bit))
+                        *w &= ~(bit << 1);
+                    else
+                        for (int s = 0; s < nSteps; ++s)
+                            if (w[steps[s]] & bit) {
+                                w[steps[s]] &= ~bit;
+                                break;
+                            }
+                    *w &= ~bit;
+                    ++count;
                     done = b == 31 ? ~Word(0) : (Word(2) << b) - 1;
                 }
             }

@@ -15,10 +15,8 @@ CRef<P_CubCellSet> CoreductionEngine<P_CubCellSet>::shaveAndCoreduce(CRef<P_CubC
 
     Stopwatch coreduction;
     reportOut << "Starting free coface collapses." << std::endl;
-    // The coreductions put each start vertex back, which keeps the homology
-    // only of a set closed under faces; any other set keeps its cells.
-    if (set().isClosedUnderFaces())
-        set().freeCofaceCollapses();
+    // A set not closed under faces comes back unchanged.
+    set().freeCofaceCollapses();
     reportOut << "Reduced in " << coreduction << " to ";
     reportOut << set().cardinality() << " cells.\n";
     return set;

@@ -1,6 +1,7 @@
 // Free face and free coface collapses: the known shavings and coreductions of
-// small sets, homology kept on random closed sets (checked against counts
-// made here from the cells alone), and sets that are not closed.
+// small sets, the cell predicates, homology kept on random closed sets
+// (checked against counts made here from the cells alone), and sets that are
+// not closed, which the coreductions leave alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ template <int dim>
 void setCell(CubCellSet<dim>& s, const Coords& x)
 {
     ASSERT_TRUE(s.inGrid(x.data()));
-    s.grid().cellAt(x.data()).setBit();
+    s.setPoint(x.data());
 }
 
 template <int dim>
@@ -256,32 +257,38 @@ void checkRandomClosedSets(std::uint32_t seed)
     std::mt19937 rng(seed);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(testing::Message() << "dim " << dim << " round " << round);
-        const int m = 2 + int(rng() % (dim <= 3 ? 6 : 3));
+        // Cubes per axis; up to 40 along axis 0 in dimensions 2 and 3, so
+        // that lines of cells span two and three words.
+        int m[dim];
+        int total = 1, sum = 0;
+        std::vector<int> widths(dim);
+        for (int i = 0; i < dim; ++i) {
+            m[i] = 2 + int(rng() % (dim > 3 ? 3 : i == 0 ? 39 : 6));
+            widths[i] = 2 * m[i] + 1;
+            total *= m[i];
+            sum += m[i];
+        }
         CellList cells;
-        std::vector<int> widths(dim, 2 * m + 1);
         if (round % 2 == 0) {
             // Full cubes at a random density, through the constructor.
             EuclBitSetT<BitSet, dim> cubes(m, true);
             const unsigned density = 30 + rng() % 60;
             int x[dim];
-            int total = 1;
-            for (int i = 0; i < dim; ++i)
-                total *= m;
             for (int n = 0; n < total; ++n) {
                 int r = n;
-                for (int i = 0; i < dim; ++i, r /= m)
-                    x[i] = r % m;
+                for (int i = 0; i < dim; r /= m[i], ++i)
+                    x[i] = r % m[i];
                 if (rng() % 100 < density)
                     cubes.setPoint(x);
             }
             cells = cellsOf(CubCellSet<dim>(cubes));
         } else {
             // Closures of random cells of any dimension.
-            const int n = 1 + int(rng() % (4 * m));
+            const int n = 1 + int(rng() % (4 * sum));
             for (int k = 0; k < n; ++k) {
                 Coords lo(dim), hi(dim);
                 for (int i = 0; i < dim; ++i) {
-                    const int c = int(rng() % (2 * m + 1));
+                    const int c = int(rng() % widths[i]);
                     lo[i] = c % 2 ? c - 1 : c;
                     hi[i] = c % 2 ? c + 1 : c;
                 }
@@ -334,10 +341,10 @@ TEST(CollapseOpenSets, FaceCollapsesKeepTheEmptyHomologyOfTheOpenPath)
     const CellList left = cellsOf(*s);
     EXPECT_EQ(left, (CellList{{0, 0}, {1, 0}, {2, 0}, {2, 1}}));
     EXPECT_EQ(invariantsOf(left), (Invariants{0, 0}));
-    // The coreductions alone would make a component and a 1-cycle of nothing.
-    s->freeCofaceCollapses();
-    EXPECT_EQ(cellsOf(*s), (CellList{{0, 0}, {2, 1}}));
-    EXPECT_EQ(invariantsOf(cellsOf(*s)), (Invariants{0, 1}));
+    // Still not closed: the coreductions, which would make a component and a
+    // 1-cycle of nothing, leave it as it is.
+    EXPECT_EQ(s->freeCofaceCollapses(), 0);
+    EXPECT_EQ(cellsOf(*s), left);
 }
 
 // A set straight from a file of cells: open cells on the last column of the
@@ -351,7 +358,7 @@ TEST(CollapseOpenSets, CellsOnTheGridBorderReadNothingOutsideTheWords)
     EXPECT_EQ(s->paddedBitWidth[0], 32);
     EXPECT_FALSE(s->isClosedUnderFaces());
 
-    auto g = s->grid();
+    const CubCellSet<2>::Grid g(*s);
     int at[2] = {31, 2};
     auto cell = g.cellAt(at);
     decltype(cell) face;
@@ -366,7 +373,7 @@ TEST(CollapseOpenSets, CellsOnTheGridBorderReadNothingOutsideTheWords)
     CellList open = {{0, 0, 1}, {1, 2, 1}};
     auto u = makeSet<3>({3, 3, 2}, open);
     EXPECT_FALSE(u->isClosedUnderFaces());
-    auto gu = u->grid();
+    const CubCellSet<3>::Grid gu(*u);
     int atU[3] = {1, 2, 1};
     auto cu = gu.cellAt(atU);
     decltype(cu) fu;
@@ -390,6 +397,61 @@ TEST(CollapseExamples, FaceSweepSeesRemovalsOfTheSameSweep)
     auto w = makeSet<2>({40, 1}, longPath);
     EXPECT_EQ(w->freeFaceCollapses(), 6);
     EXPECT_EQ(cellsOf(*w), (CellList{{38, 0}}));
+    // The vertex at bit 0 of the second word goes with its only coface, bit 31
+    // of the first.
+    auto tail = makeSet<2>({40, 1}, {{31, 0}, {32, 0}});
+    EXPECT_EQ(tail->freeFaceCollapses(), 1);
+    EXPECT_EQ(cellsOf(*tail), CellList{});
+}
+
+// The cell predicates on their own: a unit square with a tail edge to the
+// right, and an edge across the word border of axis 0.
+TEST(CollapseExamples, CellPredicatesFindTheSingleCoface)
+{
+    CellList cells = square(0, 0);
+    cells.insert({{3, 0}, {4, 0}});
+    auto s = makeSet<2>({5, 3}, cells);
+    const CubCellSet<2>::Grid g(*s);
+    struct Case {
+        Coords cell;
+        bool free;
+        Coords coface;
+        bool vertex;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0}, false, {}, true},      // two edges
+        {{2, 0}, false, {}, true},      // two edges of the square and the tail
+        {{4, 0}, true, {3, 0}, true},   // the end of the tail
+        {{1, 0}, true, {1, 1}, false},  // a square edge on the grid border
+        {{2, 1}, true, {1, 1}, false},  // a square edge facing the empty side
+        {{1, 1}, false, {}, false},     // the square has no cofaces
+        {{4, 2}, false, {}, true},      // an empty vertex of the grid
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell[0] << "," << c.cell[1]);
+        auto cell = g.cellAt(c.cell.data());
+        decltype(cell) coface;
+        EXPECT_EQ(s->isVertex(cell), c.vertex);
+        ASSERT_EQ(s->isFreeFace(cell, coface), c.free);
+        if (c.free) {
+            EXPECT_EQ(Coords(coface.x, coface.x + 2), c.coface);
+        }
+    }
+
+    auto w = makeSet<2>({40, 1}, {{31, 0}, {32, 0}});
+    const CubCellSet<2>::Grid gw(*w);
+    const int at[2] = {32, 0};
+    auto cell = gw.cellAt(at);
+    decltype(cell) coface;
+    EXPECT_TRUE(w->isFreeFace(cell, coface));
+    EXPECT_EQ(coface.x[0], 31);
+    EXPECT_TRUE(coface.isSet());
+
+    CubCellSet<3> space(3, true);
+    const CubCellSet<3>::Grid g3(space);
+    const int open[3] = {2, 2, 1}, point[3] = {2, 0, 2};
+    EXPECT_FALSE(space.isVertex(g3.cellAt(open)));
+    EXPECT_TRUE(space.isVertex(g3.cellAt(point)));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #pragma once
 // What the cell-set tests read back from a set: its grid widths and its cells.
-#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -27,17 +26,8 @@ template <int dim>
 CellList cellsOf(const CubCellSet<dim>& s)
 {
     CellList out;
-    const auto g = s.grid();
-    g.forEachRow([&](std::int64_t base, const int* x) {
-        for (std::int64_t k = 0; k < g.rowWords; ++k)
-            for (int b = 0; b < 32; ++b)
-                if ((g.words[base + k] >> b) & 1u) {
-                    Coords c(x, x + dim);
-                    c[0] = int(32 * k + b);
-                    out.insert(c);
-                }
-        return true;
-    });
+    for (typename CubCellSet<dim>::PointCoordIter it(s); it < s.bitEnd(); ++it)
+        out.insert(Coords(it.coords, it.coords + dim));
     return out;
 }
 

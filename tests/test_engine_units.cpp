@@ -18,9 +18,8 @@ template <int dim>
 CRef<CubCellSet<dim>> cellSet(const int (&widths)[dim], const std::vector<std::vector<int>>& cells)
 {
     CRef<CubCellSet<dim>> set(new CubCellSet<dim>(widths, true));
-    const auto grid = set().grid();
     for (const auto& c : cells)
-        grid.cellAt(c.data()).setBit();
+        set().setPoint(c.data());
     return set;
 }
 

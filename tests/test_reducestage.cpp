@@ -121,7 +121,7 @@ TEST(ReduceStage, EmptyHandleFailsAfterTheFirstLine)
 
 // The path {[1]x[0],[1]x(0,1),[1]x[1],(1,2)x[0],[2]x[0],[2]x(0,1)} lacks its
 // last end vertex; its chain complex has no homology. Coreductions would
-// leave a vertex and a cycle, so they are skipped on a set that is not closed.
+// leave a vertex and a cycle, so they leave a set that is not closed alone.
 TEST(ReduceStage, OpenPathIsOnlyShaved)
 {
     const int w[2] = {3, 3};
@@ -153,12 +153,13 @@ TEST(ReduceStage, CellFileWithAnOpenCellOnTheLastColumn)
     // A path of three edges, the last one open at the end: nothing is left.
     EXPECT_EQ(maskTimes(runStage<3>(set, true)), linesWith(0, 0));
 
-    // The coface search on its own walks up to the missing face, which counts
-    // as absent: the open edge stays, with the start vertex.
+    // The coface collapses on their own leave a set that is not closed as it is.
     CubCellSet<3> raw(0, false);
     raw.readBitmapFile(file.c_str());
-    EXPECT_EQ(raw.freeCofaceCollapses(), 1);
-    EXPECT_EQ(raw.wordsBegin[0], (1u << 26) | (1u << 31));
+    const BitSet::Word before = raw.wordsBegin[0];
+    EXPECT_EQ(raw.freeCofaceCollapses(), 0);
+    EXPECT_EQ(raw.wordCount, 1u);
+    EXPECT_EQ(raw.wordsBegin[0], before);
 }
 
 // The whole program on the open path: its chain complex has no homology, so
