@@ -5,6 +5,7 @@
 #include <string>
 
 #include "algebra/CheckedArithmetic.h"
+#include "cubetext/ElementaryProduct.h"
 #include "shell/Exceptions.h"
 
 namespace {
@@ -31,9 +32,8 @@ void addMultiple(Chain& chain, int factor, const Chain& addend)
 {
     Chain::iterator hint = chain.begin();
     for (const auto& entry : addend) {
-        const int delta = checkedMul(factor, entry.second);
         auto it = chain.try_emplace(hint, entry.first, 0);
-        it->second = checkedAddProduct(it->second, 1, delta);
+        it->second = checkedAddProduct(it->second, factor, entry.second);
         hint = std::next(it);
         if (it->second == 0)
             chain.erase(it);
@@ -72,6 +72,51 @@ void ReducibleFreeChainComplex::link(int q, int coface, int face, int coefficien
     coboundary.emplace_hint(coboundary.end(), coface, coefficient);
 }
 
+void ReducibleFreeChainComplex::linkFaces(int q, const CellRecords& cofaces, const CellRecords& faces)
+{
+    if (cofaces.size() == 0 || faces.size() == 0)
+        return;
+    std::vector<Chain*> faceCoboundary;
+    faceCoboundary.reserve(faces.size());
+    for (auto& entry : coboundaries[static_cast<std::size_t>(q - 1)])
+        faceCoboundary.push_back(&entry.second);
+    const std::size_t n = cofaces.embDim();
+    std::vector<std::size_t> cursor(2 * n, 0);  // per axis: lower face, upper face
+    std::vector<int> face(n);
+    std::vector<std::size_t> oddAxes;
+    oddAxes.reserve(n);
+    for (auto& entry : boundaries[static_cast<std::size_t>(q)]) {
+        const int id = entry.first;
+        const int* cell = cofaces.record(static_cast<std::size_t>(id));
+        std::copy(cell, cell + n, face.begin());
+        oddAxes.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            if (elementary::isOdd(cell[i]))
+                oddAxes.push_back(i);
+        Chain& boundary = entry.second;
+        // The k-th odd axis gives -(-1)^k to its lower face and (-1)^k to its
+        // upper one, as ElementaryCell::boundary does.
+        auto linkFace = [&](std::size_t k, bool upper) {
+            const std::size_t i = oddAxes[k];
+            face[i] = elementary::faceCoord(cell[i], upper);
+            const int f = faces.find(face.data(), cursor[2 * i + (upper ? 1 : 0)]);
+            face[i] = cell[i];
+            if (f < 0)
+                return;
+            const int s = (k % 2 == 0) == upper ? 1 : -1;
+            boundary.emplace_hint(boundary.end(), f, s);
+            Chain& coboundary = *faceCoboundary[static_cast<std::size_t>(f)];
+            coboundary.emplace_hint(coboundary.end(), id, s);
+        };
+        // Lower faces by increasing axis, then upper faces by decreasing axis:
+        // increasing face order, so increasing face id.
+        for (std::size_t k = 0; k < oddAxes.size(); ++k)
+            linkFace(k, false);
+        for (std::size_t k = oddAxes.size(); k-- > 0;)
+            linkFace(k, true);
+    }
+}
+
 void ReducibleFreeChainComplex::clear()
 {
     std::vector<ChainMap>().swap(boundaries);
@@ -87,10 +132,7 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const MatrixChainComplex& c
             const int n = complex.numberings[static_cast<std::size_t>(i)].count;
             const IntMatrix& matrix = complex.boundaryMatrices[static_cast<std::size_t>(i)].matrix;
             for (int c = 0; c < n; ++c) {
-                boundaries[static_cast<std::size_t>(i)].emplace_hint(boundaries[static_cast<std::size_t>(i)].end(),
-                                                                     c, Chain());
-                coboundaries[static_cast<std::size_t>(i)].emplace_hint(
-                    coboundaries[static_cast<std::size_t>(i)].end(), c, Chain());
+                addEmptyChains(i, c);
                 if (i == 0)
                     continue;
                 for (int r = 0; r < matrix.rowCount; ++r) {

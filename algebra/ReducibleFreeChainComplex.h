@@ -6,18 +6,15 @@
 // (coboundary); the two directions mirror each other coefficient for
 // coefficient; no chain stores a 0.
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 #include <map>
 #include <new>
 #include <ostream>
 #include <set>
 #include <stdexcept>
-#include <utility>
 #include <vector>
 
 #include "algebra/MatrixChainComplex.h"
-#include "cubetext/ElementaryProduct.h"
 
 class ReducibleFreeChainComplex {
 public:
@@ -101,24 +98,6 @@ private:
                                                                Chain());
     }
     class CellRecords;
-    // Cells that expose their doubled coordinates as an int array are
-    // numbered from flat copies of them; other generator types through
-    // ordered maps and their boundary.
-    template <class GeneratorType2>
-    static constexpr auto hasCoordArray(int)
-        -> decltype(static_cast<const int*>(std::declval<const GeneratorType2&>().coords), bool())
-    {
-        return true;
-    }
-    template <class GeneratorType2>
-    static constexpr bool hasCoordArray(long)
-    {
-        return false;
-    }
-    template <class GeneratorType2>
-    void buildFromRecords(const std::set<GeneratorType2>& cells, int topDim);
-    template <class GeneratorType2>
-    void buildFromNumbering(const std::set<GeneratorType2>& cells, int topDim);
     // Links every cell of dimension q to those of its faces that are cells.
     void linkFaces(int q, const CellRecords& cofaces, const CellRecords& faces);
     void link(int q, int coface, int face, int coefficient);
@@ -184,51 +163,6 @@ private:
     std::vector<int> values;
 };
 
-inline void ReducibleFreeChainComplex::linkFaces(int q, const CellRecords& cofaces, const CellRecords& faces)
-{
-    if (cofaces.size() == 0 || faces.size() == 0)
-        return;
-    std::vector<Chain*> faceCoboundary;
-    faceCoboundary.reserve(faces.size());
-    for (auto& entry : coboundaries[static_cast<std::size_t>(q - 1)])
-        faceCoboundary.push_back(&entry.second);
-    const std::size_t n = cofaces.embDim();
-    std::vector<std::size_t> cursor(2 * n, 0);  // per axis: lower face, upper face
-    std::vector<int> face(n);
-    std::vector<std::size_t> oddAxes;
-    oddAxes.reserve(n);
-    for (auto& entry : boundaries[static_cast<std::size_t>(q)]) {
-        const int id = entry.first;
-        const int* cell = cofaces.record(static_cast<std::size_t>(id));
-        std::copy(cell, cell + n, face.begin());
-        oddAxes.clear();
-        for (std::size_t i = 0; i < n; ++i)
-            if (elementary::isOdd(cell[i]))
-                oddAxes.push_back(i);
-        Chain& boundary = entry.second;
-        // The k-th odd axis gives -(-1)^k to its lower face and (-1)^k to its
-        // upper one, as ElementaryCell::boundary does.
-        auto linkFace = [&](std::size_t k, bool upper) {
-            const std::size_t i = oddAxes[k];
-            face[i] = elementary::faceCoord(cell[i], upper);
-            const int f = faces.find(face.data(), cursor[2 * i + (upper ? 1 : 0)]);
-            face[i] = cell[i];
-            if (f < 0)
-                return;
-            const int s = (k % 2 == 0) == upper ? 1 : -1;
-            boundary.emplace_hint(boundary.end(), f, s);
-            Chain& coboundary = *faceCoboundary[static_cast<std::size_t>(f)];
-            coboundary.emplace_hint(coboundary.end(), id, s);
-        };
-        // Lower faces by increasing axis, then upper faces by decreasing axis:
-        // increasing face order, so increasing face id.
-        for (std::size_t k = 0; k < oddAxes.size(); ++k)
-            linkFace(k, false);
-        for (std::size_t k = oddAxes.size(); k-- > 0;)
-            linkFace(k, true);
-    }
-}
-
 template <class GeneratorType2>
 typename std::map<GeneratorType2, int>::iterator ReducibleFreeChainComplex::addGenerator(
     Numbering<GeneratorType2>& numbering, const GeneratorType2& cell, int q)
@@ -250,55 +184,24 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
             return;
         const int topDim = cells.begin()->embDim;
         addDimensions(topDim + 1);
-        if constexpr (hasCoordArray<GeneratorType2>(0))
-            buildFromRecords(cells, topDim);
-        else
-            buildFromNumbering(cells, topDim);
+        // The cells of each dimension as flat copies of their doubled
+        // coordinates, in set order, so record k is id k.
+        std::vector<CellRecords> records(static_cast<std::size_t>(topDim) + 1, CellRecords(topDim));
+        for (const GeneratorType2& cell : cells) {
+            const int q = cell.dimension();
+            // A shorter cell would also be read past its coordinates.
+            if (q > topDim || cell.embDim != topDim)
+                throw std::runtime_error(
+                    "ReducibleFreeChainComplex: a cell of another embedding dimension in the set");
+            addEmptyChains(q, records[static_cast<std::size_t>(q)].add(cell.coords));
+        }
+        for (int q = topDim; q >= 1; --q) {
+            linkFaces(q, records[static_cast<std::size_t>(q)], records[static_cast<std::size_t>(q - 1)]);
+            records[static_cast<std::size_t>(q)] = CellRecords(topDim);  // no longer needed
+        }
     } catch (const std::bad_alloc&) {
         clear();
         throw std::runtime_error("Memory request for ReducibleFreeChainComplex from set<GeneratorType2> failed");
-    }
-}
-
-template <class GeneratorType2>
-void ReducibleFreeChainComplex::buildFromRecords(const std::set<GeneratorType2>& cells, int topDim)
-{
-    std::vector<CellRecords> records(static_cast<std::size_t>(topDim) + 1, CellRecords(topDim));
-    for (const GeneratorType2& cell : cells) {
-        const int q = cell.dimension();
-        // A shorter cell would also be read past its coordinates.
-        if (q > topDim || cell.embDim != topDim)
-            throw std::runtime_error("ReducibleFreeChainComplex: a cell of another embedding dimension in the set");
-        addEmptyChains(q, records[static_cast<std::size_t>(q)].add(cell.coords));
-    }
-    for (int q = topDim; q >= 1; --q) {
-        linkFaces(q, records[static_cast<std::size_t>(q)], records[static_cast<std::size_t>(q - 1)]);
-        records[static_cast<std::size_t>(q)] = CellRecords(topDim);  // no longer needed
-    }
-}
-
-template <class GeneratorType2>
-void ReducibleFreeChainComplex::buildFromNumbering(const std::set<GeneratorType2>& cells, int topDim)
-{
-    Numbering<GeneratorType2> numbering(static_cast<std::size_t>(topDim) + 1);
-    for (const GeneratorType2& cell : cells) {
-        const int q = cell.dimension();
-        if (q > topDim)
-            throw std::runtime_error("ReducibleFreeChainComplex: a cell of another embedding dimension in the set");
-        addGenerator(numbering, cell, q);
-    }
-    for (int q = topDim; q >= 1; --q) {
-        const auto& faces = numbering[static_cast<std::size_t>(q - 1)];
-        for (const auto& numbered : numbering[static_cast<std::size_t>(q)]) {
-            std::map<GeneratorType2, int> boundary;
-            numbered.first.boundary(boundary);
-            for (const auto& entry : boundary) {
-                auto face = faces.find(entry.first);
-                if (face == faces.end() || entry.second == 0)
-                    continue;
-                link(q, numbered.second, face->second, entry.second);
-            }
-        }
     }
 }
 

@@ -241,6 +241,8 @@ void kernelAndImage(IntMatrix& d, IntMatrix& kernel, IntMatrix& image)
 
 IntegerSolver::IntegerSolver(const IntMatrix& a) : s(a)
 {
+    IntMatrix qInv, rInv;
+    int units = 0;
     smithNormalForm(s, qInv, q, r, rInv, units, rank);
 }
 

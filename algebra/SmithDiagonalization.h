@@ -52,8 +52,7 @@ public:
     bool solve(const ColumnVector& b, IntVector& x) const;
 
 private:
-    IntMatrix s, qInv, q, r, rInv;
-    int units = 0;
+    IntMatrix s, q, r;
     int rank = 0;
 };
 

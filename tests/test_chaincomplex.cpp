@@ -278,9 +278,9 @@ TEST(ChainComplex, CoefficientOverflowIsRefused)
     EXPECT_THROW(c().reduceFirstFound(), std::runtime_error);
 }
 
-TEST(ChainComplex, ConstructorsReportMemoryFailure)
+TEST(ChainComplex, VectorConstructorReportsMemoryFailure)
 {
-    // A cell type whose boundary cannot get memory.
+    // A cube type whose boundary cannot get memory.
     struct Hungry {
         int embDim = 1;
         int id = 0;
@@ -288,13 +288,6 @@ TEST(ChainComplex, ConstructorsReportMemoryFailure)
         void boundary(std::map<Hungry, int>&) const { throw std::bad_alloc(); }
         bool operator<(const Hungry& o) const { return id < o.id; }
     };
-    const std::set<Hungry> cells{Hungry{1, 0}, Hungry{1, 1}};
-    try {
-        ReducibleFreeChainComplex c(cells);
-        FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Memory request for ReducibleFreeChainComplex from set<GeneratorType2> failed");
-    }
     const std::vector<Hungry> cubes{Hungry{1, 1}};
     try {
         ReducibleFreeChainComplex c(cubes);

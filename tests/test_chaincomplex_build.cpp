@@ -9,7 +9,6 @@
 #include <new>
 #include <optional>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -129,30 +128,9 @@ Cells randomSubset(std::mt19937& rng, const Cells& cells, int percent)
     return kept;
 }
 
-// Offers only what a generator type must offer, no coordinate array.
-struct OpaqueCell {
-    ElementaryCell cell;
-    int embDim;
-    explicit OpaqueCell(const ElementaryCell& c) : cell(c), embDim(c.embDim) {}
-    int dimension() const { return cell.dimension(); }
-    void boundary(std::map<OpaqueCell, int>& bd) const
-    {
-        std::map<ElementaryCell, int> faces;
-        cell.boundary(faces);
-        for (const auto& entry : faces)
-            bd.emplace(OpaqueCell(entry.first), entry.second);
-    }
-    bool operator<(const OpaqueCell& other) const { return cell < other.cell; }
-};
-
-void expectBothPathsMatch(const Cells& cells)
+void expectMatchesLiteral(const Cells& cells)
 {
-    const Reference r = literalComplex(cells);
-    expectSame(complexOf(cells)(), r);
-    std::set<OpaqueCell> opaque;
-    for (const ElementaryCell& c : cells)
-        opaque.emplace(c);
-    expectSame(ReducibleFreeChainComplex(opaque), r);
+    expectSame(complexOf(cells)(), literalComplex(cells));
 }
 
 TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnClosedSets)
@@ -164,7 +142,7 @@ TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnClosedSets)
             SCOPED_TRACE(::testing::Message() << "embDim " << embDim << " round " << round);
             const Cells cells = randomClosedSet(rng, embDim, counts[embDim], 3);
             ASSERT_FALSE(cells.empty());
-            expectBothPathsMatch(cells);
+            expectMatchesLiteral(cells);
         }
 }
 
@@ -176,19 +154,19 @@ TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnSetsMissingFaces)
             SCOPED_TRACE(::testing::Message() << "embDim " << embDim << " round " << round);
             // Part of a closed set, and cells of every kind in a small box
             // (dense enough to meet many of their faces).
-            expectBothPathsMatch(randomSubset(rng, randomClosedSet(rng, embDim, 30, 2), 30 + 20 * round));
-            expectBothPathsMatch(randomCells(rng, embDim, 400, -5, 4));
+            expectMatchesLiteral(randomSubset(rng, randomClosedSet(rng, embDim, 30, 2), 30 + 20 * round));
+            expectMatchesLiteral(randomCells(rng, embDim, 400, -5, 4));
         }
 }
 
 TEST(ChainComplexBuild, EdgeCasesMatchTheLiteralConstruction)
 {
-    expectBothPathsMatch(Cells());
-    expectBothPathsMatch(cellsOf({{1, 1}}));                      // a square without faces
-    expectBothPathsMatch(cellsOf({{-1, 0}, {-2, 0}, {0, 0}}));     // negative coordinates
-    expectBothPathsMatch(cellsOf({{0, 0, 4}, {6, 2, 2}}));          // points only
-    expectBothPathsMatch(closure(cellsOf({{1, 1, 1, 1, 1}})));      // a full 5-cube
-    expectBothPathsMatch(cellsOf({{1, 1, 1}, {0, 1, 1}, {2, 1, 1}}));  // two opposite faces
+    expectMatchesLiteral(Cells());
+    expectMatchesLiteral(cellsOf({{1, 1}}));                      // a square without faces
+    expectMatchesLiteral(cellsOf({{-1, 0}, {-2, 0}, {0, 0}}));     // negative coordinates
+    expectMatchesLiteral(cellsOf({{0, 0, 4}, {6, 2, 2}}));          // points only
+    expectMatchesLiteral(closure(cellsOf({{1, 1, 1, 1, 1}})));      // a full 5-cube
+    expectMatchesLiteral(cellsOf({{1, 1, 1}, {0, 1, 1}, {2, 1, 1}}));  // two opposite faces
 }
 
 // Every allocation of the construction failing in turn gives the documented
@@ -231,7 +209,6 @@ template <int dim>
 void expectStageMatches(const int (&widths)[dim], int percent, std::mt19937& rng)
 {
     CRef<CubCellSet<dim>> set(new CubCellSet<dim>(widths, true));
-    const auto grid = set().grid();
     std::uniform_int_distribution<int> roll(0, 99);
     std::vector<int> x(dim, 0);
     std::vector<std::vector<int>> chosen;
@@ -245,10 +222,12 @@ void expectStageMatches(const int (&widths)[dim], int percent, std::mt19937& rng
         if (i == dim)
             break;
     }
-    for (const auto& c : chosen)
-        grid.cellAt(c.data()).setBit();
-    const Cells cells = walkedCells(set());
-    ASSERT_EQ(cells.size(), chosen.size());
+    Cells cells;
+    for (const auto& c : chosen) {
+        set().setPoint(c.data());
+        cells.insert(ElementaryCell(c.data(), dim));
+    }
+    ASSERT_EQ(walkedCells(set()).size(), chosen.size());
     CRef<ReducibleFreeChainComplex> complex = CoreductionEngine<CubCellSet<dim>>::buildChainComplex(set);
     expectSame(complex(), literalComplex(cells));
 }

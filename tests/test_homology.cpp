@@ -58,11 +58,6 @@ struct Known {
     Homology homology;
 };
 
-BoundaryTable table(std::size_t dims)
-{
-    return BoundaryTable(dims);
-}
-
 CRef<ReducibleFreeChainComplex> point() { return complexOf(cellsOf({{0, 0}})); }
 CRef<ReducibleFreeChainComplex> twoPoints() { return complexOf(cellsOf({{0, 0}, {4, 2}})); }
 CRef<ReducibleFreeChainComplex> circle() { return complexOf(squareBoundary()); }
@@ -79,7 +74,7 @@ CRef<ReducibleFreeChainComplex> empty() { return complexOf(Cells()); }
 // One vertex, one loop a, a disk glued along a twice.
 CRef<ReducibleFreeChainComplex> projectivePlane()
 {
-    BoundaryTable t = table(3);
+    BoundaryTable t(3);
     t[0] = {{0, {}}};
     t[1] = {{0, {}}};
     t[2] = {{0, {{0, 2}}}};
@@ -90,7 +85,7 @@ CRef<ReducibleFreeChainComplex> projectivePlane()
 // pair (a, v0) is reduced before the Smith part sees 2b.
 CRef<ReducibleFreeChainComplex> projectivePlaneTwoVertices()
 {
-    BoundaryTable t = table(3);
+    BoundaryTable t(3);
     t[0] = {{0, {}}, {1, {}}};
     t[1] = {{0, {{0, -1}, {1, 1}}}, {1, {{0, 1}, {1, -1}}}};
     t[2] = {{0, {{0, 2}, {1, 2}}}};
@@ -100,7 +95,7 @@ CRef<ReducibleFreeChainComplex> projectivePlaneTwoVertices()
 // One vertex, loops a and b, a disk along a b a b^-1.
 CRef<ReducibleFreeChainComplex> kleinBottle()
 {
-    BoundaryTable t = table(3);
+    BoundaryTable t(3);
     t[0] = {{0, {}}};
     t[1] = {{0, {}}, {1, {}}};
     t[2] = {{0, {{0, 2}}}};
@@ -110,7 +105,7 @@ CRef<ReducibleFreeChainComplex> kleinBottle()
 // Loops a, b bounded twice and three times: Z/2 + Z/3, invariant factor 6.
 CRef<ReducibleFreeChainComplex> torsionTwoAndThree()
 {
-    BoundaryTable t = table(3);
+    BoundaryTable t(3);
     t[0] = {{0, {}}};
     t[1] = {{0, {}}, {1, {}}};
     t[2] = {{0, {{0, 2}}}, {1, {{1, 3}}}};
@@ -119,7 +114,7 @@ CRef<ReducibleFreeChainComplex> torsionTwoAndThree()
 
 CRef<ReducibleFreeChainComplex> torsionTwoAndFour()
 {
-    BoundaryTable t = table(3);
+    BoundaryTable t(3);
     t[0] = {{0, {}}};
     t[1] = {{0, {}}, {1, {}}, {2, {}}};
     t[2] = {{0, {{0, 4}}}, {1, {{1, 2}}}};
@@ -146,14 +141,13 @@ const std::vector<Known>& knownSpaces()
 }
 
 // The level-3 lines of one homology step.
-std::string linesOf(CRef<ReducibleFreeChainComplex> complex, Homology& homology)
+std::string linesOf(CRef<ReducibleFreeChainComplex> complex)
 {
     reportOut.enabled = true;
     testing::internal::CaptureStdout();
-    CRef<HomologyResult> result = homologyFirstFound(complex);
+    homologyFirstFound(complex);
     const std::string out = testing::internal::GetCapturedStdout();
     reportOut.enabled = false;
-    homology = asGroups(result());
     return testsupport::maskTimes(out);
 }
 
@@ -205,10 +199,8 @@ TEST(Homology, LevelThreeLines)
          "Algebraic reductions (AGR) of 0 pairs in T proc secs (T world secs)\n"
          "Homology of 2 generators via Smith diagonalization in T proc secs (T world secs)\n"},
     };
-    for (const Case& c : cases) {
-        Homology h;
-        EXPECT_EQ(linesOf(c.build(), h), c.lines);
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(linesOf(c.build()), c.lines);
 }
 
 TEST(Homology, SilentBelowLevelThree)
@@ -250,7 +242,7 @@ TEST(Homology, ExtractFreeGenerators)
 
 TEST(MatrixChainComplex, NumbersIdsWithGapsInOrder)
 {
-    BoundaryTable t = table(2);
+    BoundaryTable t(2);
     t[0] = {{3, {}}, {7, {}}, {12, {}}};
     t[1] = {{5, {{3, -1}, {12, 1}}}};
     const MatrixChainComplex m(t);
@@ -274,16 +266,16 @@ TEST(MatrixChainComplex, SmithHomologyEdgeCases)
         return asGroups(smithHomology(m)());
     };
     EXPECT_TRUE(run(BoundaryTable()).empty());
-    BoundaryTable vertices = table(1);
+    BoundaryTable vertices(1);
     vertices[0] = {{0, {}}, {1, {}}, {2, {}}};
     EXPECT_EQ(run(vertices), (Homology{{3, {}}}));
     // An edge with boundary 2v: Z/2 in dimension 0, an untrimmed 0 above.
-    BoundaryTable twice = table(2);
+    BoundaryTable twice(2);
     twice[0] = {{0, {}}};
     twice[1] = {{0, {{0, 2}}}};
     EXPECT_EQ(run(twice), (Homology{{0, {2}}, {0, {}}}));
     // Zero boundaries: every chain a cycle, nothing bounds.
-    BoundaryTable loops = table(2);
+    BoundaryTable loops(2);
     loops[0] = {{0, {}}};
     loops[1] = {{0, {}}, {1, {}}};
     EXPECT_EQ(run(loops), (Homology{{1, {}}, {2, {}}}));

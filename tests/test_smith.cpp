@@ -187,13 +187,18 @@ TEST(Smith, RandomKernelsAndImagesAreBases)
         ASSERT_EQ(image.rowCount, d0.rowCount);
         ASSERT_EQ(image.colCount, rank);
         ASSERT_TRUE(isZero(d0 * kernel));
+        // Of the kernel's rank, a basis whose invariant factors are all 1
+        // spans every integer solution, not only a sublattice of them.
+        ASSERT_EQ(smith(kernel).units, kernel.colCount);
         // The image columns lie in D's column lattice and span all of D's columns.
         IntVector x;
         for (int j = 1; j <= image.colCount; ++j)
             ASSERT_TRUE(solveOverIntegers(d0, ColumnVector(image, j), x));
         for (int j = 1; j <= d0.colCount; ++j) {
             ASSERT_TRUE(solveOverIntegers(image, ColumnVector(d0, j), x));
-            ASSERT_EQ(image * x, (IntVector(d0 * ColumnVector(IntMatrix::identity(d0.colCount), j))));
+            const IntVector column = image * x;
+            for (int i = 1; i <= d0.rowCount; ++i)
+                ASSERT_EQ(column[static_cast<std::size_t>(i - 1)], d0(i, j));
         }
     }
 }
