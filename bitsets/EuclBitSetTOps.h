@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "cubetext/ElementaryProduct.h"
+#include "bitsets/DoubledCoordinate.h"
 #include "shell/Exceptions.h"
 
 namespace euclbits {

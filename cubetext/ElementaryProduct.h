@@ -8,16 +8,10 @@
 #include <ostream>
 #include <vector>
 
+#include "bitsets/DoubledCoordinate.h"
 #include "cubetext/DoubledValue.h"
 
 namespace elementary {
-
-// Parity and halving in doubled coordinates, correct for negative values
-// (C++'s / and % truncate toward zero).
-inline bool isOdd(int c) { return c % 2 != 0; }
-inline int parity(int c) { return isOdd(c) ? 1 : 0; }
-inline int floorHalf(int c) { return c / 2 - (c < 0 && isOdd(c) ? 1 : 0); }
-inline int ceilHalf(int c) { return c / 2 + (c > 0 && isOdd(c) ? 1 : 0); }
 
 // A new array holding the n values, or null for n <= 0.
 inline int* copyCoords(const int* src, int n)
