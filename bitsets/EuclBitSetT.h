@@ -559,3 +559,16 @@ private:
 
 #include "bitsets/EuclBitSetTOps.h"
 #include "bitsets/EuclBitSetTFiles.h"
+
+// Built once, in bitsets/EuclBitSetT.cpp, for every embedding dimension.
+extern template class EuclBitSetT<BitSet, 2>;
+extern template class EuclBitSetT<BitSet, 3>;
+extern template class EuclBitSetT<BitSet, 4>;
+extern template class EuclBitSetT<BitSet, 5>;
+extern template class EuclBitSetT<BitSet, 6>;
+extern template class EuclBitSetT<BitSet, 7>;
+extern template class EuclBitSetT<BitSet, 8>;
+extern template class EuclBitSetT<BitSet, 9>;
+extern template class EuclBitSetT<BitSet, 10>;
+extern template class EuclBitSetT<BitSet, 11>;
+extern template class EuclBitSetT<BitSet, 12>;

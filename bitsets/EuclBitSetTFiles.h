@@ -177,7 +177,7 @@ void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
             << "); only uncompressed pictures can be read\n";
         throw std::runtime_error(msg);
     }
-    const int widths[2] = {header.width, header.height};
+    const int widths[dim] = {header.width, header.height}; // dim is 2 whenever this runs
     const std::int64_t start = header.pixelStart();
     EuclBitSetT picture(0, false);
     picture.sizeForFile(widths, fileName, start, fileSize);

@@ -19,6 +19,7 @@
 template <class ESET>
 class RepSet;
 class ElementaryCube;
+class ElementaryCell;
 
 struct DefaultSimplificator {};
 
@@ -197,3 +198,39 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const RepSet<ESET
 
 template <int dim>
 using CubCellSet = CubCellSetT<EuclBitSetT<BitSet, dim>, DefaultSimplificator>;
+
+// Built once, in cellsets/CubCellSetT.cpp, for every embedding dimension,
+// with the constructors from sets of cubes and of cells.
+extern template class CubCellSetT<EuclBitSetT<BitSet, 2>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 3>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 4>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 5>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 6>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 7>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 8>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 9>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 10>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 11>, DefaultSimplificator>;
+extern template class CubCellSetT<EuclBitSetT<BitSet, 12>, DefaultSimplificator>;
+extern template CubCellSet<2>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<3>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<4>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<5>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<6>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<7>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<8>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<9>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<10>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<11>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<12>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<2>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<3>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<4>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<5>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<6>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<7>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<8>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<9>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<10>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<11>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<12>::CubCellSetT(const RepSet<ElementaryCell>&);

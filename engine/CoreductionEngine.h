@@ -4,6 +4,7 @@
 // The stages are reached through step pointers set before main runs.
 #include "algebra/HomologyResult.h"
 #include "algebra/ReducibleFreeChainComplex.h"
+#include "cellsets/CubCellSetT.h"
 #include "shell/CRef.h"
 
 using HomologyStepFunction = CRef<HomologyResult> (*)(CRef<ReducibleFreeChainComplex>);
@@ -51,3 +52,16 @@ const typename CoreductionEngine<P_CubCellSet>::BuildStepFunction CoreductionEng
 
 #include "engine/BuildStage.h"
 #include "engine/ReduceStage.h"
+
+// Built once, in engine/CoreductionEngine.cpp, for every embedding dimension.
+extern template class CoreductionEngine<CubCellSet<2>>;
+extern template class CoreductionEngine<CubCellSet<3>>;
+extern template class CoreductionEngine<CubCellSet<4>>;
+extern template class CoreductionEngine<CubCellSet<5>>;
+extern template class CoreductionEngine<CubCellSet<6>>;
+extern template class CoreductionEngine<CubCellSet<7>>;
+extern template class CoreductionEngine<CubCellSet<8>>;
+extern template class CoreductionEngine<CubCellSet<9>>;
+extern template class CoreductionEngine<CubCellSet<10>>;
+extern template class CoreductionEngine<CubCellSet<11>>;
+extern template class CoreductionEngine<CubCellSet<12>>;
