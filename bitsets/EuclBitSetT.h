@@ -18,6 +18,7 @@
 
 #include "bitsets/BitSet.h"
 #include "bitsets/HyperplaneFamily.h"
+#include "bitsets/Odometer.h"
 #include "shell/Exceptions.h"
 
 template <class P_BitSet, int dim>
@@ -275,17 +276,12 @@ public:
         NeighbIter(const EuclBitSetT& s, const BitSetIter& centre) : BitIter(s, centre), counter{} {}
         void operator++()
         {
-            const std::int64_t* inc = this->getOwner().neighbourInc;
-            for (int i = 0; i < dim; ++i) {
-                if (counter[i] < 2) {
-                    ++counter[i];
-                    *this += inc[i];
-                    return;
-                }
-                counter[i] = 0;
+            int i = odometer::step(counter, odometer::Uniform<int>{0}, odometer::Uniform<int>{3}, 0, dim);
+            if (i == dim) {
+                counter[0] = 1;
+                i = 0;
             }
-            counter[0] = 1;
-            *this += inc[0];
+            *this += this->getOwner().neighbourInc[i];
         }
 
         unsigned char counter[dim];
@@ -298,13 +294,7 @@ public:
         static NeighbOffset last() { return filled(1); }
         NeighbOffset& operator++()
         {
-            for (int i = 0; i < dim; ++i) {
-                if (offset[i] + 1 <= 1) {
-                    ++offset[i];
-                    return *this;
-                }
-                offset[i] = -1;
-            }
+            odometer::step(offset, odometer::Uniform<int>{-1}, odometer::Uniform<int>{2}, 0, dim);
             return *this;
         }
 
@@ -350,13 +340,7 @@ public:
         // The odometer over paddedBitWidth; false when it wrapped to all zeros.
         bool incCoords()
         {
-            const int* width = this->getOwner().paddedBitWidth;
-            for (int i = 0; i < dim; ++i) {
-                if (++coords[i] < width[i])
-                    return true;
-                coords[i] = 0;
-            }
-            return false;
+            return odometer::step(coords, odometer::Uniform<int>{0}, this->getOwner().paddedBitWidth, 0, dim) != dim;
         }
         std::string debugString() const
         {

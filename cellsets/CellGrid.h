@@ -5,6 +5,8 @@
 // that addresses one cell by word, bit and coordinates.
 #include <cstdint>
 
+#include "bitsets/Odometer.h"
+
 template <int dim>
 struct CellCursor;
 
@@ -52,19 +54,7 @@ struct CellGrid {
     template <class Visit>
     bool forEachRow(Visit visit) const
     {
-        if (empty())
-            return true;
-        int x[dim] = {};
-        for (std::int64_t base = 0; base < wordCount; base += rowWords) {
-            if (!visit(base, static_cast<const int*>(x)))
-                return false;
-            for (int i = 1; i < dim; ++i) {
-                if (++x[i] < width[i])
-                    break;
-                x[i] = 0;
-            }
-        }
-        return true;
+        return odometer::forEachRow<dim>(wordCount, rowWords, width, visit);
     }
 
     CellCursor<dim> cellAt(const int* x) const

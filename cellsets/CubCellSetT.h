@@ -6,6 +6,7 @@
 // open coordinate of a set cell lie inside it; the padding columns of axis 0
 // stay clear. A set read straight from a file of cells keeps the file's grid
 // and bits, and the collapses must not rely on those invariants for it.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -166,28 +167,20 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const RepSet<ESET
     const Grid g(cells);
 
     for (const ESET& e : set) {
-        int lo[dim], hi[dim];
+        // The box lo <= x < end of the cell, or of the cube with its faces.
+        int lo[dim], end[dim];
         for (int i = 0; i < dim; ++i) {
             // The shift is even, so x keeps the parity of the input coordinate.
             const int x = static_cast<int>(e.coords[i] - 2 * std::int64_t(lower[i]));
             const bool open = closure && x % 2 == 1;
             lo[i] = open ? x - 1 : x;
-            hi[i] = open ? x + 1 : x;
+            end[i] = open ? x + 2 : x + 1;
         }
-        // Odometer over the box lo..hi, axis 0 fastest.
         int x[dim];
-        for (int i = 0; i < dim; ++i)
-            x[i] = lo[i];
-        for (;;) {
+        std::copy(lo, lo + dim, x);
+        do
             g.cellAt(x).setBit();
-            int j = 0;
-            while (j < dim && ++x[j] > hi[j]) {
-                x[j] = lo[j];
-                ++j;
-            }
-            if (j == dim)
-                break;
-        }
+        while (odometer::step(x, lo, end, 0, dim) != dim);
     }
     swap(cells);
 }
