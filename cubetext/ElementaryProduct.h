@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "bitsets/DoubledCoordinate.h"
@@ -100,3 +102,63 @@ void writeFactors(std::ostream& os, const int* coords, int n)
 }
 
 } // namespace elementary
+
+// The storage and the behaviour that an elementary cube and an elementary
+// cell share, kept as two types that never mix: embDim doubled coordinates,
+// axis 0 first, in an array the object owns and copies deeply (a default one
+// has embDim 0 and no array), ordered by their coordinates alone, so an
+// ordered container holds one embedding dimension only.
+// Derived: the cube or cell class deriving from this one, with a public face
+// constructor Derived(const Derived&, int axis, bool upper).
+template <class Derived>
+class ElementaryProduct {
+public:
+    ElementaryProduct() = default;
+    ElementaryProduct(const ElementaryProduct& other)
+        : embDim(other.embDim), coords(elementary::copyCoords(other.coords, other.embDim))
+    {
+    }
+    ElementaryProduct(ElementaryProduct&& other) noexcept { swap(other); }
+    ElementaryProduct& operator=(ElementaryProduct other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~ElementaryProduct() { delete[] coords; }
+
+    void swap(ElementaryProduct& other) noexcept
+    {
+        std::swap(embDim, other.embDim);
+        std::swap(coords, other.coords);
+    }
+
+    int dimension() const { return elementary::oddCount(coords, embDim); }
+
+    bool operator<(const Derived& other) const { return elementary::lessCoords(coords, other.coords, embDim); }
+
+    // Inserts the signed faces; entries already in the map stay.
+    void boundary(std::map<Derived, int>& bd) const
+    {
+        elementary::forEachSignedFace(self(), [&bd](Derived face, int s) { bd.emplace(std::move(face), s); });
+    }
+
+    void primaryFaces(std::vector<Derived>& faces) const
+    {
+        elementary::forEachSignedFace(self(), [&faces](Derived face, int) { faces.push_back(std::move(face)); });
+    }
+
+    int embDim = 0;
+    int* coords = nullptr;
+
+protected:
+    // Adopts owned, an array new of n values or null.
+    ElementaryProduct(int n, int* owned) noexcept : embDim(n), coords(owned) {}
+    // The lower (or upper) face across axis i.
+    ElementaryProduct(const ElementaryProduct& other, int i, bool upper) : ElementaryProduct(other)
+    {
+        coords[i] = elementary::faceCoord(coords[i], upper);
+    }
+
+private:
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+};
