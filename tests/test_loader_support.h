@@ -1,7 +1,7 @@
 #pragma once
-// Files for the loader tests, written byte by byte here so that the tests do
-// not depend on the program's own writers: bmd files of any dimension, 1-bit
-// BMP pictures, and the masked lines the loader prints.
+// Files for the loader tests, written by the shared test writers so that the
+// tests do not depend on the program's own writers, and the masked lines the
+// loader prints.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,72 +15,8 @@ using testsupport::readFile;
 using testsupport::writeFile;
 using TempDir = testsupport::ScratchDir;
 
-inline void putLE(std::string& out, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// A bmd file: the two type bytes, the dimension, the word count, the
-// unpadded axis-0 width, the padded axis widths, then the words with point x
-// at bit x0 % 32 of word x0/32 + W0*(x1 + w1*(x2 + ...)).
-inline std::string bmdBytes(char t0, char t1, const std::vector<int>& widths,
-                            const std::vector<std::vector<int>>& points)
-{
-    const int dim = static_cast<int>(widths.size());
-    const int words0 = (widths[0] + 31) / 32;
-    std::uint64_t count = words0;
-    for (int i = 1; i < dim; ++i)
-        count *= widths[i];
-    std::vector<std::uint32_t> words(count, 0);
-    for (const auto& x : points) {
-        std::uint64_t w = 0;
-        for (int i = dim - 1; i >= 1; --i)
-            w = w * widths[i] + x[i];
-        w = w * words0 + x[0] / 32;
-        words[w] |= std::uint32_t(1) << (x[0] % 32);
-    }
-    std::string out{t0, t1};
-    putLE(out, dim, 4);
-    putLE(out, static_cast<std::uint32_t>(count), 4);
-    putLE(out, widths[0], 4);
-    putLE(out, 32 * words0, 4);
-    for (int i = 1; i < dim; ++i)
-        putLE(out, widths[i], 4);
-    for (std::uint32_t w : words)
-        putLE(out, w, 4);
-    return out;
-}
-
-// A 1-bit BMP whose listed pixels (x, y), y the row in file order, are the
-// points: their palette entry (black) is the smaller one.
-inline std::string bmpBytes(int width, int height, const std::vector<std::vector<int>>& points)
-{
-    const int rowBytes = (width + 31) / 32 * 4;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(rowBytes) * height, 0);
-    for (const auto& p : points)
-        pixels[static_cast<std::size_t>(p[1]) * rowBytes + p[0] / 8] |= static_cast<unsigned char>(0x80 >> (p[0] % 8));
-    std::string out = "BM";
-    putLE(out, 62 + static_cast<std::uint32_t>(pixels.size()), 4);
-    putLE(out, 0, 4);
-    putLE(out, 62, 4);
-    putLE(out, 40, 4);
-    putLE(out, width, 4);
-    putLE(out, height, 4);
-    putLE(out, 1, 2);
-    putLE(out, 1, 2);
-    putLE(out, 0, 4);
-    putLE(out, static_cast<std::uint32_t>(pixels.size()), 4);
-    putLE(out, 2835, 4);
-    putLE(out, 2835, 4);
-    putLE(out, 2, 4);
-    putLE(out, 0, 4);
-    putLE(out, 0xFFFFFF, 4); // entry 0: white
-    putLE(out, 0x000000, 4); // entry 1: black
-    for (unsigned char b : pixels)
-        out += static_cast<char>(b);
-    return out;
-}
+using testsupport::bmdBytes;
+using testsupport::bmpBytes;
 
 inline std::string bmpAllSet(int width, int height)
 {
