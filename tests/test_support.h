@@ -14,6 +14,8 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -66,6 +68,27 @@ inline std::string maskTimes(const std::string& text)
 {
     static const std::regex stopwatch(R"([-+0-9.e]+ proc secs \([-+0-9.e]+ world secs\))");
     return std::regex_replace(text, stopwatch, "T proc secs (T world secs)");
+}
+
+// Runs body(std::integral_constant<int, dim>()) for every embedding
+// dimension dim from `from` to 12 in increasing order, each under a trace
+// naming the dimension. Body: a generic callable; decltype(d)::value is the
+// dimension inside it.
+template <int from = 2, class Body, int... k>
+void forEachDimensionIn(Body&& body, std::integer_sequence<int, k...>)
+{
+    auto one = [&body](auto d) {
+        SCOPED_TRACE("dimension " + std::to_string(decltype(d)::value));
+        body(d);
+    };
+    (one(std::integral_constant<int, from + k>()), ...);
+}
+
+template <int from = 2, class Body>
+void forEachDimension(Body&& body)
+{
+    static_assert(from >= 2 && from <= 12, "embedding dimensions are 2 to 12");
+    forEachDimensionIn<from>(body, std::make_integer_sequence<int, 13 - from>());
 }
 
 // ---- bitmap files, written byte by byte apart from the program's writers
