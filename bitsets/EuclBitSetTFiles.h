@@ -63,6 +63,7 @@ inline void readWords(std::ifstream& in, Word* words, std::int64_t count, const 
 }
 
 // Writes the words little-endian, each passed through `convert`, a block at a time.
+// Convert: callable as Word(Word).
 template <class Convert>
 void writeWords(std::ofstream& out, const Word* words, std::int64_t count, Convert convert)
 {

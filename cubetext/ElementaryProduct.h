@@ -57,6 +57,8 @@ inline int faceCoord(int c, bool upper)
 
 // Calls visit(face, sign) for the lower and then the upper face of every odd
 // coordinate in axis order; the k-th odd coordinate gives -(-1)^k, (-1)^k.
+// E: a cube or cell with embDim, coords and the face constructor E(e, axis, upper);
+// Visit: callable as void(E face, int sign).
 template <class E, class Visit>
 void forEachSignedFace(const E& e, Visit visit)
 {

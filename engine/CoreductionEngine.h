@@ -14,6 +14,10 @@ extern const HomologyStepFunction homologyStep;
 extern const HomologyStepFunction homologyStepByMeasure;
 extern const HomologyStepFunction homologyStepByMeasurePerDim;
 
+// P_CubCellSet: a cell set (CubCellSet<dim>) reduced in place by
+//   freeFaceCollapses() and freeCofaceCollapses(), with cardinality(), dim,
+//   getPaddedBitWidth() and a PointCoordIter walk over its set bits up to
+//   bitEnd() for the build stage.
 template <class P_CubCellSet>
 class CoreductionEngine {
 public:

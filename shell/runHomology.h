@@ -38,6 +38,7 @@ inline void printResult(const HomologyResult& result, int verbose, const Stopwat
         reportOut << "QV homology algorithm finished in " << sw << std::endl;
 }
 
+// dim: the embedding dimension of the loader and of the engines in the table.
 template <int dim>
 void runHomology(EngineTable<dim>& table, const char* fileName, const std::string& engine, int verbose)
 {
