@@ -38,14 +38,19 @@ CommandLine readCommandLine(int argc, char** argv)
     BareArguments bare;
     parseArguments(argc, argv, args, bare);
 
+    // A bare argument names a file (or asks for help), never an option's value.
+    ArgumentMap options = args;
+    for (const std::string& key : bare)
+        options.erase(key);
+
     CommandLine cl;
     // A file name may hold blanks: the value is taken whole.
-    const auto inFile = args.find("inFile");
-    if (inFile != args.end())
+    const auto inFile = options.find("inFile");
+    if (inFile != options.end())
         cl.fileName = inFile->second;
-    readOption(args, "engine", cl.engine);
-    readOption(args, "help", cl.helpTopic);
-    readOption(args, "verbose", cl.verbose);
+    readOption(options, "engine", cl.engine);
+    readOption(options, "help", cl.helpTopic);
+    readOption(options, "verbose", cl.verbose);
     if (cl.helpTopic == "1")
         cl.helpTopic = "options";
 

@@ -480,6 +480,10 @@ TEST(CommandLine, DecidesBetweenRefusalHelpAndComputation)
         {{"inFile=f.cub", "help=output"}, Action::help, "output", "f.cub", {"f.cub"}},
         {{"inFile=f.cub", "help=word"}, Action::compute, "word", "f.cub", {"f.cub"}},
         {{"help=word"}, Action::compute, "word", "", {}},
+        // A bare option name is a file name and sets no option.
+        {{"inFile"}, Action::compute, "", "inFile", {"inFile"}},
+        {{"verbose"}, Action::compute, "", "verbose", {"verbose"}},
+        {{"engine", "inFile=engine"}, Action::compute, "", "engine", {"engine"}},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -503,6 +507,10 @@ TEST(CommandLine, KeepsEngineAndVerboseLevel)
     const CommandLine cl = readCommandLine(a.argc(), a.argv());
     EXPECT_EQ(cl.verbose, 1);
     EXPECT_EQ(cl.engine, "XY");
+    Argv bare({"verbose", "engine"});
+    const CommandLine none = readCommandLine(bare.argc(), bare.argv());
+    EXPECT_EQ(none.verbose, 2);
+    EXPECT_EQ(none.engine, "QV");
 }
 
 // ---------------------------------------------------------------- banner, help
