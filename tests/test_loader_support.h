@@ -15,8 +15,11 @@ using testsupport::readFile;
 using testsupport::writeFile;
 using TempDir = testsupport::ScratchDir;
 
+using testsupport::BmpLayout;
 using testsupport::bmdBytes;
 using testsupport::bmpBytes;
+using testsupport::bmpPicture;
+using testsupport::putLE;
 
 inline std::string bmpAllSet(int width, int height)
 {

@@ -150,14 +150,22 @@ inline std::string bmdBytes(char t0, char t1, const std::vector<int>& widths,
                    static_cast<std::uint32_t>(widths[0]), sizes, words);
 }
 
-// A 1-bit BMP; rows are in file order (the first is row 0), '1' marks a black
-// pixel, and the black entry is the smaller of the palette.
+// How a 1-bit BMP stores its picture: the 40-byte (or longer) information
+// header with the rows from the bottom up (a positive height) or from the top
+// down (a negative height), or the 12-byte OS/2 core header with 16-bit width
+// and height and 3-byte palette entries.
+enum class BmpLayout { bottomUp, topDown, core };
+
+// A 1-bit BMP; rows[y] is row y of the picture, row 0 the bottom one (stored
+// first unless top-down), '1' marks a black pixel, and the black entry is the
+// smaller of the palette.
 struct BmpFile {
     std::vector<std::string> rows;
     std::uint32_t palette0 = 0x00FFFFFF, palette1 = 0;
     int bits = 1, compression = 0, infoSize = 40;
     int width = -1, height = -1; // -1: from the rows
     bool paddingOnes = false;    // fill the row padding with 1 bits
+    BmpLayout layout = BmpLayout::bottomUp;
 
     std::string bytes() const
     {
@@ -167,7 +175,8 @@ struct BmpFile {
         const int rowBytes = (int(rowWidth) + 31) / 32 * 4;
         const int black = palette1 < palette0 ? 1 : 0;
         std::string pixels;
-        for (const std::string& r : rows)
+        for (std::size_t n = 0; n < rows.size(); ++n) {
+            const std::string& r = rows[layout == BmpLayout::topDown ? rows.size() - 1 - n : n];
             for (int k = 0; k < rowBytes; ++k) {
                 int byte = 0;
                 for (int j = 0; j < 8; ++j) {
@@ -177,40 +186,64 @@ struct BmpFile {
                 }
                 pixels += char(byte);
             }
-        const int offset = 14 + infoSize + 8;
+        }
+        const bool core = layout == BmpLayout::core;
+        const int info = core ? 12 : infoSize;
+        const int entrySize = core ? 3 : 4;
+        const int offset = 14 + info + 2 * entrySize;
         std::string out;
         putLE(out, 19778, 2);
         putLE(out, std::uint32_t(offset + int(pixels.size())), 4);
         putLE(out, 0, 4);
         putLE(out, std::uint32_t(offset), 4);
-        putLE(out, std::uint32_t(infoSize), 4);
-        putLE(out, std::uint32_t(w), 4);
-        putLE(out, std::uint32_t(h), 4);
-        putLE(out, 1, 2);
-        putLE(out, std::uint32_t(bits), 2);
-        putLE(out, std::uint32_t(compression), 4);
-        putLE(out, std::uint32_t(pixels.size()), 4);
-        putLE(out, 2835, 4);
-        putLE(out, 2835, 4);
-        putLE(out, 2, 4);
-        putLE(out, 0, 4);
-        out += std::string(std::size_t(infoSize - 40), '\x5A'); // the longer headers' extra fields
-        putLE(out, palette0, 4);
-        putLE(out, palette1, 4);
+        putLE(out, std::uint32_t(info), 4);
+        if (core) {
+            putLE(out, std::uint32_t(w), 2);
+            putLE(out, std::uint32_t(h), 2);
+            putLE(out, 1, 2);
+            putLE(out, std::uint32_t(bits), 2);
+        } else {
+            putLE(out, std::uint32_t(w), 4);
+            putLE(out, std::uint32_t(layout == BmpLayout::topDown ? -h : h), 4);
+            putLE(out, 1, 2);
+            putLE(out, std::uint32_t(bits), 2);
+            putLE(out, std::uint32_t(compression), 4);
+            putLE(out, std::uint32_t(pixels.size()), 4);
+            putLE(out, 2835, 4);
+            putLE(out, 2835, 4);
+            putLE(out, 2, 4);
+            putLE(out, 0, 4);
+            out += std::string(std::size_t(infoSize - 40), '\x5A'); // the longer headers' extra fields
+        }
+        putLE(out, palette0, entrySize);
+        putLE(out, palette1, entrySize);
         return out + pixels;
     }
 };
 
-// A white picture whose listed pixels (x, y), y the row in file order, are black.
+// A 1-bit BMP in the given layout whose listed pixels (x, y) are the points,
+// y counted from the bottom row. The points are black; with blackFirst the
+// palette lists black as entry 0, so the points are the pixels of value 0.
+inline std::string bmpPicture(BmpLayout layout, int width, int height, const std::vector<std::vector<int>>& points,
+                              bool blackFirst = false)
+{
+    BmpFile file;
+    file.rows.assign(std::size_t(height), std::string(std::size_t(width), '0'));
+    for (const auto& p : points)
+        file.rows[std::size_t(p[1])][std::size_t(p[0])] = '1';
+    if (blackFirst)
+        std::swap(file.palette0, file.palette1);
+    file.width = width;
+    file.height = height;
+    file.layout = layout;
+    return file.bytes();
+}
+
+// A bottom-up picture whose listed pixels (x, y), y the row in file order,
+// are black.
 inline std::string bmpBytes(int width, int height, const std::vector<std::vector<int>>& points)
 {
-    std::vector<std::string> rows(std::size_t(height), std::string(std::size_t(width), '0'));
-    for (const auto& p : points)
-        rows[std::size_t(p[1])][std::size_t(p[0])] = '1';
-    BmpFile file;
-    file.rows = rows;
-    file.width = width;
-    return file.bytes();
+    return bmpPicture(BmpLayout::bottomUp, width, height, points);
 }
 
 struct RunResult {
@@ -256,6 +289,47 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
     r.report = fs::is_regular_file(work / "report.txt") ? readFile(work / "report.txt") : "<no file>";
     for (const auto& entry : fs::directory_iterator(work))
         r.files.push_back(entry.path().filename().string());
+    return r;
+}
+
+}  // namespace testsupport
+
+// ---- runs under an address-space limit
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace testsupport {
+
+// The address sanitizer reserves far more address space than any limit
+// leaves, so under it a run is never limited.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSpaceCanBeLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSpaceCanBeLimited = false;
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+
+// runZorvat with the program's address space limited to `bytes`: the child
+// inherits the limit from this process, which gets its own back afterwards.
+inline RunResult runZorvatWithin(std::uint64_t bytes, const std::vector<std::string>& arguments,
+                                 const fs::path& work = freshDirectory())
+{
+    if (!addressSpaceCanBeLimited)
+        return runZorvat(arguments, work);
+    rlimit saved{};
+    getrlimit(RLIMIT_AS, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = std::min<rlim_t>(static_cast<rlim_t>(bytes), saved.rlim_max);
+    setrlimit(RLIMIT_AS, &limited);
+    RunResult r = runZorvat(arguments, work);
+    setrlimit(RLIMIT_AS, &saved);
     return r;
 }
 
