@@ -90,16 +90,6 @@ Coords padded(int dim, Coords first, int rest)
     return first;
 }
 
-std::vector<int> bettiOf(const HomologyResult& result)
-{
-    std::vector<int> b;
-    for (const BettiTorsionEntry& e : result) {
-        EXPECT_TRUE(e.torsion.empty());
-        b.push_back(e.betti);
-    }
-    return b;
-}
-
 // H_0 = Z and H_k = Z: a point for k = 0, else a k-sphere up to homotopy.
 std::vector<int> sphereBetti(int k)
 {
@@ -131,14 +121,14 @@ void expectHomology(CRef<CubCellSet<dim>> set, const std::vector<int>& betti, bo
     EXPECT_TRUE(s.isClosedUnderFaces());
     EXPECT_EQ(eulerCharacteristic(s), chi);
     if (!coreduce) {
-        EXPECT_EQ(bettiOf(homologyStep(Engine::buildChainComplex(set))()), betti);
+        EXPECT_EQ(testsupport::torsionFreeBetti(homologyStep(Engine::buildChainComplex(set))()), betti);
         return;
     }
     s.freeCofaceCollapses();
     EXPECT_EQ(eulerCharacteristic(s), chi);
     EXPECT_LE(s.cardinality(), before - 2 * pairs);
 
-    EXPECT_EQ(bettiOf(Engine::coreductionEngine(set)()), betti);
+    EXPECT_EQ(testsupport::torsionFreeBetti(Engine::coreductionEngine(set)()), betti);
 }
 
 template <int dim>

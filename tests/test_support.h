@@ -91,6 +91,19 @@ void forEachDimension(Body&& body)
     forEachDimensionIn<from>(body, std::make_integer_sequence<int, 13 - from>());
 }
 
+// The Betti numbers of a homology result (a range of entries with betti and
+// torsion) whose every dimension is expected free of torsion.
+template <class Result>
+std::vector<int> torsionFreeBetti(const Result& result)
+{
+    std::vector<int> b;
+    for (const auto& entry : result) {
+        EXPECT_TRUE(entry.torsion.empty());
+        b.push_back(entry.betti);
+    }
+    return b;
+}
+
 // ---- bitmap files, written byte by byte apart from the program's writers
 
 inline void putLE(std::string& out, std::uint32_t v, int bytes)
