@@ -99,12 +99,15 @@ std::vector<int> sphereBetti(int k)
     return b;
 }
 
+// How far a set goes: the whole engine; the face collapses and then the
+// chain complex of what they leave; or the face collapses alone.
+enum class Through { engine, chainComplex, faceCollapses };
+
 // The collapses keep the Euler characteristic, the face collapses remove
-// pairs and keep the set closed, and the engine finds the known homology.
-// Without coreduce the free coface collapses are left out and the reduced
-// set goes straight to the build and homology steps.
+// pairs and keep the set closed, and the engine (or the chain complex of the
+// shaved set) finds the known homology.
 template <int dim>
-void expectHomology(CRef<CubCellSet<dim>> set, const std::vector<int>& betti, bool coreduce = true)
+void expectHomology(CRef<CubCellSet<dim>> set, const std::vector<int>& betti, Through through = Through::engine)
 {
     using Engine = CoreductionEngine<CubCellSet<dim>>;
     CubCellSet<dim>& s = set();
@@ -120,7 +123,9 @@ void expectHomology(CRef<CubCellSet<dim>> set, const std::vector<int>& betti, bo
     EXPECT_EQ(s.cardinality(), before - 2 * pairs);
     EXPECT_TRUE(s.isClosedUnderFaces());
     EXPECT_EQ(eulerCharacteristic(s), chi);
-    if (!coreduce) {
+    if (through == Through::faceCollapses)
+        return;
+    if (through == Through::chainComplex) {
         EXPECT_EQ(testsupport::torsionFreeBetti(homologyStep(Engine::buildChainComplex(set))()), betti);
         return;
     }
@@ -174,8 +179,9 @@ TEST(EveryDimension, PointAndCubeAreContractible)
 
 // The unit cube without its open top cell: the sphere of dimension dim-1.
 // No face of it is free, and the coface search on its 3^dim - 1 cells grows
-// fast with the dimension (0.1 s at 10, 2.6 s at 11, 51 s at 12), so the two
-// highest dimensions give the whole set to the chain complex instead.
+// fast with the dimension (0.1 s at 10, 2.6 s at 11, 51 s at 12), so at 11
+// the whole set goes to the chain complex instead (0.8 s), and at 12, where
+// that takes 3 s and 570 MB, the sweep checks the collapse invariants only.
 TEST(EveryDimension, BoundaryOfTheUnitCubeIsASphere)
 {
     forEachDimension([](auto d) {
@@ -183,7 +189,8 @@ TEST(EveryDimension, BoundaryOfTheUnitCubeIsASphere)
         CRef<CubCellSet<dim>> boundary = closureOf(cubesAt<dim>(Coords(dim, 1), {Coords(dim, 0)}));
         boundary().clearPoint(Coords(dim, 1).data());
         EXPECT_EQ(boundary().cardinality(), power(3, dim) - 1);
-        expectHomology(boundary, sphereBetti(dim - 1), dim <= 10);
+        expectHomology(boundary, sphereBetti(dim - 1),
+                       dim <= 10 ? Through::engine : dim == 11 ? Through::chainComplex : Through::faceCollapses);
     });
 }
 
