@@ -54,10 +54,11 @@ public:
     // Every full cube of the source (point c = the cube with lower corner c)
     // with all its faces; points in the padding columns of the source are
     // ignored.
-    // Cost: one pass over the source words and one over the target per axis,
-    // about 1 ns per source bit (a 256^3 block in 17 ms); the target holds
-    // about 2^dim times the source's bits (18 MB for a 2 MB 3-D source), and
-    // both are held at once.
+    // Cost: one pass over the source words and one over the target per axis:
+    // a 256^3 block takes 17 ms in a fresh process (about 1 ns per source
+    // bit, most of it the first touch of the new words), 6 ms when the
+    // memory is reused; the target holds about 2^dim times the source's bits
+    // (18 MB for a 2 MB 3-D source), and both are held at once.
     explicit CubCellSetT(const P_EuclSet& fullCubes);
 
     // From a set of cells, each alone, or of elementary cubes of any
