@@ -207,19 +207,21 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const RepSet<ESET
 template <int dim>
 using CubCellSet = CubCellSetT<EuclBitSetT<BitSet, dim>, DefaultSimplificator>;
 
-// Built once, in cellsets/CubCellSetT.cpp, for every embedding dimension,
-// with the constructors from sets of cubes and of cells.
-extern template class CubCellSetT<EuclBitSetT<BitSet, 2>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 3>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 4>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 5>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 6>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 7>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 8>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 9>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 10>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 11>, DefaultSimplificator>;
-extern template class CubCellSetT<EuclBitSetT<BitSet, 12>, DefaultSimplificator>;
+// The constructors and the closedness test are built once, in
+// cellsets/CubCellSetT.cpp, for every embedding dimension. The collapses are
+// left to the files that run them, so that the engine's reduce stage gets
+// them inline, as its hot loops need.
+extern template CubCellSet<2>::CubCellSetT(const EuclBitSetT<BitSet, 2>&);
+extern template CubCellSet<3>::CubCellSetT(const EuclBitSetT<BitSet, 3>&);
+extern template CubCellSet<4>::CubCellSetT(const EuclBitSetT<BitSet, 4>&);
+extern template CubCellSet<5>::CubCellSetT(const EuclBitSetT<BitSet, 5>&);
+extern template CubCellSet<6>::CubCellSetT(const EuclBitSetT<BitSet, 6>&);
+extern template CubCellSet<7>::CubCellSetT(const EuclBitSetT<BitSet, 7>&);
+extern template CubCellSet<8>::CubCellSetT(const EuclBitSetT<BitSet, 8>&);
+extern template CubCellSet<9>::CubCellSetT(const EuclBitSetT<BitSet, 9>&);
+extern template CubCellSet<10>::CubCellSetT(const EuclBitSetT<BitSet, 10>&);
+extern template CubCellSet<11>::CubCellSetT(const EuclBitSetT<BitSet, 11>&);
+extern template CubCellSet<12>::CubCellSetT(const EuclBitSetT<BitSet, 12>&);
 extern template CubCellSet<2>::CubCellSetT(const RepSet<ElementaryCube>&);
 extern template CubCellSet<3>::CubCellSetT(const RepSet<ElementaryCube>&);
 extern template CubCellSet<4>::CubCellSetT(const RepSet<ElementaryCube>&);
@@ -242,3 +244,14 @@ extern template CubCellSet<9>::CubCellSetT(const RepSet<ElementaryCell>&);
 extern template CubCellSet<10>::CubCellSetT(const RepSet<ElementaryCell>&);
 extern template CubCellSet<11>::CubCellSetT(const RepSet<ElementaryCell>&);
 extern template CubCellSet<12>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template bool CubCellSet<2>::isClosedUnderFaces() const;
+extern template bool CubCellSet<3>::isClosedUnderFaces() const;
+extern template bool CubCellSet<4>::isClosedUnderFaces() const;
+extern template bool CubCellSet<5>::isClosedUnderFaces() const;
+extern template bool CubCellSet<6>::isClosedUnderFaces() const;
+extern template bool CubCellSet<7>::isClosedUnderFaces() const;
+extern template bool CubCellSet<8>::isClosedUnderFaces() const;
+extern template bool CubCellSet<9>::isClosedUnderFaces() const;
+extern template bool CubCellSet<10>::isClosedUnderFaces() const;
+extern template bool CubCellSet<11>::isClosedUnderFaces() const;
+extern template bool CubCellSet<12>::isClosedUnderFaces() const;
