@@ -98,14 +98,16 @@ inline double bitmapGridBits(const std::uint8_t* data, std::size_t size)
 
 // An upper bound of the cell grid a text can describe in any of its forms:
 // every axis spans at most the range of all numbers in the text, and the
-// number of axes is at most the count of numbers in one cube (a record up to
-// ')' or a line end) or, in the set notation, of factors in one element.
+// number of axes is at most the declared dimension of a 'd' header, the count
+// of numbers in one cube (a record up to ')' or a line end) or, in the set
+// notation, the count of factors in one element.
 inline double textGridBits(const std::uint8_t* data, std::size_t size)
 {
     const std::size_t start = firstSignificant(data, size);
     const bool setNotation = start < size && data[start] == '{';
     std::int64_t lo = 0, hi = 0;
     int numbers = 0, axes = 1, factors = 0, depth = 0;
+    bool firstNumber = true;
     for (std::size_t i = start; i < size; ++i) {
         const char c = char(data[i]);
         if (isDigit(c)) {
@@ -120,6 +122,9 @@ inline double textGridBits(const std::uint8_t* data, std::size_t size)
                 v = -v;
             lo = std::min(lo, v);
             hi = std::max(hi, v);
+            if (firstNumber && data[start] == 'd')  // the declared dimension
+                axes = int(std::min<std::int64_t>(std::max<std::int64_t>(v, axes), maxEmbDim));
+            firstNumber = false;
             ++numbers;
             i = j - 1;
             continue;
