@@ -16,6 +16,7 @@
 #include "bitsets/BitSet.h"
 #include "bitsets/EuclBitSetT.h"
 #include "shell/EngineTable.h"
+#include "shell/Exceptions.h"
 
 namespace fuzzsupport {
 
@@ -118,13 +119,13 @@ inline double textGridBits(const std::uint8_t* data, std::size_t size)
                     return 1e300;
                 v = 10 * v + (data[j++] - '0');
             }
+            if (firstNumber && data[start] == 'd')  // the declared dimension, signs skipped
+                axes = int(std::min<std::int64_t>(std::max<std::int64_t>(v, axes), maxEmbDim));
+            firstNumber = false;
             if (i > 0 && data[i - 1] == '-')
                 v = -v;
             lo = std::min(lo, v);
             hi = std::max(hi, v);
-            if (firstNumber && data[start] == 'd')  // the declared dimension
-                axes = int(std::min<std::int64_t>(std::max<std::int64_t>(v, axes), maxEmbDim));
-            firstNumber = false;
             ++numbers;
             i = j - 1;
             continue;
@@ -186,6 +187,23 @@ void checkPointsInBox(const EuclBitSetT<BitSet, dim>& set)
     }
     if (points != set.cardinality())
         finding("the points walked are not the set bits counted");
+}
+
+// One attempt of the dimension probe with read(set): false when the input
+// has another dimension, true when it was refused or read (and then checked).
+template <int dim, class Read>
+bool readAtDimension(Read&& read)
+{
+    EuclBitSetT<BitSet, dim> set(0, true);
+    try {
+        read(set);
+    } catch (const EmbDimException&) {
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+    checkPointsInBox(set);
+    return true;
 }
 
 } // namespace fuzzsupport

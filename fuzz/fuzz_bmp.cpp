@@ -1,6 +1,5 @@
 // The 1-bit BMP reader on arbitrary file bytes.
 #include <cstdint>
-#include <stdexcept>
 
 #include "bitsets/EuclBitSetT.h"
 #include "fuzz/FuzzSupport.h"
@@ -10,12 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace fuzzsupport;
     if (bitmapGridBits(data, size) > maxGridBits)
         return 0;
-    EuclBitSetT<BitSet, 2> set(0, true);
-    try {
-        set.readBitmapFile(asFile(data, size));
-    } catch (const std::exception&) {
-        return 0;
-    }
-    checkPointsInBox(set);
+    const char* file = asFile(data, size);
+    readAtDimension<2>([file](auto& set) { set.readBitmapFile(file); });
     return 0;
 }
