@@ -1,8 +1,11 @@
 #pragma once
 // BmpHeader<dim>: the header of a bmd file of dimension dim (3 to 12);
-// BmpHeader<2>: the 62-byte header of a 1-bit BMP picture. Fields are read
+// BmpHeader<2>: the header of a 1-bit BMP picture, 62 bytes in its classic
+// form, with the file header, the information header and the two palette
+// entries (see below for the other layouts). Fields are read
 // little-endian, one raw read per field into a zeroed value, so a short file
 // reads as zeros; the stream state is not tested here.
+#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -83,11 +86,17 @@ public:
     int sizes[dim] = {};
 };
 
+// The information header comes in three sizes: the 40-byte one, the longer
+// ones (108, 124 bytes) that begin like it, and the 12-byte core header of
+// OS/2 pictures with 16-bit width and height and 3-byte palette entries. A
+// negative height stores the rows from the top one down.
 template <>
 class BmpHeader<2> {
 public:
     static constexpr int bmpType = 19778; // 'B','M'
+    static constexpr int fileHeaderSize = 14;
     static constexpr int ownInfoSize = 40;
+    static constexpr int coreInfoSize = 12;
     static constexpr int ownPixelOffset = 62;
 
     void read(std::istream& in)
@@ -103,26 +112,10 @@ public:
         reserved2 = bmpfield::readInt(in, 2);
         offset = bmpfield::readInt(in, 4);
         infoSize = bmpfield::readInt(in, 4);
-        width = bmpfield::readInt(in, 4);
-        height = bmpfield::readInt(in, 4);
-        planes = bmpfield::readInt(in, 2);
-        bits = bmpfield::readInt(in, 2);
-        compression = bmpfield::readInt(in, 4);
-        imageSize = bmpfield::readInt(in, 4);
-        xResolution = bmpfield::readInt(in, 4);
-        yResolution = bmpfield::readInt(in, 4);
-        colors = bmpfield::readInt(in, 4);
-        importantColors = bmpfield::readInt(in, 4);
-        if (bits != 1) {
-            std::string msg;
-            msg << "This is not a black and white image. Field bits must be one and is: " << bits << " colors\n";
-            throw std::runtime_error(msg);
-        }
-        // The longer information headers (108, 124 bytes) put the palette after their extra fields.
-        if (hasLongInfoHeader())
-            in.ignore(std::uint32_t(infoSize) - ownInfoSize);
-        palette[0] = bmpfield::readInt(in, 4);
-        palette[1] = bmpfield::readInt(in, 4);
+        if (hasCoreInfoHeader())
+            readCoreInfo(in);
+        else
+            readInfo(in);
     }
 
     void write(std::ostream& out) const
@@ -147,9 +140,20 @@ public:
         bmpfield::write(out, std::uint32_t(palette[1]), 4);
     }
 
+    bool hasCoreInfoHeader() const { return infoSize == coreInfoSize; }
     bool hasLongInfoHeader() const { return std::uint32_t(infoSize) > std::uint32_t(ownInfoSize); }
     // Files of the classic form have their rows at byte 62 whatever offset says.
-    std::int64_t pixelStart() const { return hasLongInfoHeader() ? std::int64_t(std::uint32_t(offset)) : ownPixelOffset; }
+    std::int64_t pixelStart() const
+    {
+        return hasLongInfoHeader() || hasCoreInfoHeader() ? std::int64_t(std::uint32_t(offset)) : ownPixelOffset;
+    }
+    // The first byte after the palette.
+    std::int64_t paletteEnd() const
+    {
+        if (hasCoreInfoHeader())
+            return fileHeaderSize + coreInfoSize + 2 * 3;
+        return fileHeaderSize + std::max<std::int64_t>(std::uint32_t(infoSize), ownInfoSize) + 2 * 4;
+    }
 
     int type = 0;
     int fileSize = 0;
@@ -168,4 +172,47 @@ public:
     int colors = 0;
     int importantColors = 0;
     int palette[2] = {0, 0};
+
+private:
+    void checkBits() const
+    {
+        if (bits != 1) {
+            std::string msg;
+            msg << "This is not a black and white image. Field bits must be one and is: " << bits << " colors\n";
+            throw std::runtime_error(msg);
+        }
+    }
+
+    void readInfo(std::istream& in)
+    {
+        width = bmpfield::readInt(in, 4);
+        height = bmpfield::readInt(in, 4);
+        planes = bmpfield::readInt(in, 2);
+        bits = bmpfield::readInt(in, 2);
+        compression = bmpfield::readInt(in, 4);
+        imageSize = bmpfield::readInt(in, 4);
+        xResolution = bmpfield::readInt(in, 4);
+        yResolution = bmpfield::readInt(in, 4);
+        colors = bmpfield::readInt(in, 4);
+        importantColors = bmpfield::readInt(in, 4);
+        checkBits();
+        // The longer information headers put the palette after their extra fields.
+        if (hasLongInfoHeader())
+            in.ignore(std::uint32_t(infoSize) - ownInfoSize);
+        palette[0] = bmpfield::readInt(in, 4);
+        palette[1] = bmpfield::readInt(in, 4);
+    }
+
+    // 16-bit unsigned width and height; a palette entry is blue, green, red
+    // without the reserved byte, so it compares like a 4-byte one.
+    void readCoreInfo(std::istream& in)
+    {
+        width = bmpfield::readInt(in, 2);
+        height = bmpfield::readInt(in, 2);
+        planes = bmpfield::readInt(in, 2);
+        bits = bmpfield::readInt(in, 2);
+        checkBits();
+        palette[0] = bmpfield::readInt(in, 3);
+        palette[1] = bmpfield::readInt(in, 3);
+    }
 };

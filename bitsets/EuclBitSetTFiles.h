@@ -4,6 +4,7 @@
 // checks the declared size against the file's size before it allocates,
 // builds the new set apart and swaps it in only when the whole file is read.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -77,6 +78,18 @@ void writeWords(std::ofstream& out, const Word* words, std::int64_t count, Conve
                 bytes[std::size_t(4 * k + b)] = (unsigned char)(w >> (8 * b));
         }
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+// Row y and row (rows - 1 - y) of the words change places, for every y.
+inline void reverseRows(Word* low, Word* high, std::int64_t rowWords)
+{
+    if (rowWords == 0)
+        return;
+    while (high - low >= 2 * rowWords) {
+        high -= rowWords;
+        std::swap_ranges(low, low + rowWords, high);
+        low += rowWords;
     }
 }
 
@@ -177,12 +190,29 @@ void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
             << "); only uncompressed pictures can be read\n";
         throw std::runtime_error(msg);
     }
-    const int widths[2] = {header.width, header.height};
     const std::int64_t start = header.pixelStart();
+    if (start < header.paletteEnd()) {
+        std::string msg;
+        msg << "BMP file " << fileName << " puts its pixels at byte " << start << ", inside its header of "
+            << header.paletteEnd() << " bytes\n";
+        throw std::runtime_error(msg);
+    }
+    // A negative height stores the rows from the top one down; they are
+    // turned round below, so that row 0 is the bottom row in either layout.
+    const bool topDown = header.height < 0;
+    const std::int64_t rows = topDown ? -std::int64_t(header.height) : header.height;
+    if (rows > INT_MAX) {
+        std::string msg;
+        msg << "BMP file " << fileName << " declares " << rows << " rows, more than " << INT_MAX << "\n";
+        throw std::runtime_error(msg);
+    }
+    const int widths[2] = {header.width, int(rows)};
     EuclBitSetT picture(0, false);
     picture.sizeForFile(widths, fileName, start, fileSize);
     in.seekg(start);
     bitmapfile::readWords(in, picture.wordsBegin, picture.length(), fileName);
+    if (topDown)
+        bitmapfile::reverseRows(picture.wordsBegin, picture.wordsEnd, picture.wordDims[0]);
     for (Word* w = picture.wordsBegin; w != picture.wordsEnd; ++w)
         *w = BitSet::reverseBitsInBytes(*w);
     // The points are the pixels of the smaller palette entry.

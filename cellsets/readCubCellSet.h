@@ -38,6 +38,18 @@ void rereadAsSet(std::ifstream& file, std::streampos start, CubCellSet<dim>& res
     result.swap(built);
 }
 
+// The cells of the full cubes, each with all its faces. A set without cubes
+// leaves the result empty, so its box, however large it is declared, never
+// becomes a grid of cells.
+template <int dim>
+void buildFromCubes(const EuclBitSetT<BitSet, dim>& cubes, CubCellSet<dim>& result)
+{
+    if (cubes.isEmpty())
+        return;
+    CubCellSet<dim> built(cubes);
+    result.swap(built);
+}
+
 template <int dim>
 void readTextFile(const char* fileName, std::ios_base::iostate stateAfterProbe, CubCellSet<dim>& result)
 {
@@ -51,8 +63,7 @@ void readTextFile(const char* fileName, std::ios_base::iostate stateAfterProbe, 
     try {
         EuclBitSetT<BitSet, dim> cubes(0, true);
         file >> cubes;
-        CubCellSet<dim> built(cubes);
-        result.swap(built);
+        buildFromCubes(cubes, result);
     } catch (const std::ios_base::failure&) {
         reread = Reread::asCells;
     } catch (const DimException&) {
@@ -105,8 +116,7 @@ CRef<CubCellSet<dim>> readCubCellSet(const char* fileName)
     } else if (first == 'B') {
         EuclBitSetT<BitSet, dim> cubes(0, true);
         cubes.readBitmapFile(fileName);
-        CellSet built(cubes);
-        result().swap(built);
+        loader::buildFromCubes(cubes, result());
     } else {
         loader::readTextFile<dim>(fileName, stateAfterProbe, result());
     }

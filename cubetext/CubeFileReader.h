@@ -193,13 +193,18 @@ private:
         readCubes(boxPass ? 0 : lineNo);
     }
 
-    // A negative size is refused by the bit set built from the sizes.
+    // A negative size is refused by the bit set built from the sizes. Sizes
+    // cut off by the end of the stream repeat the last one read, as a failed
+    // extraction stores nothing: "b 4" and the end give a box 4 by 4.
     void readBoxHeader()
     {
         skipToDigit();
+        int size = 0;
         for (int i = 0; i < dim; ++i) {
-            int size;
-            if (!(is >> size))
+            int read = 0;
+            if (is >> read)
+                size = read;
+            else if (!is.eof())
                 throw std::runtime_error("operator>>: The box sizes of a cubfile could not be read!");
             sizes.push_back(size);
             offsets.push_back(0);

@@ -1,19 +1,25 @@
 #pragma once
-// The command line as a map of key=value arguments.
+// The command line as a map of key=value arguments, and what it asks for.
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 using ArgumentMap = std::map<std::string, std::string>;
+// The keys whose map entry an argument without '=' made.
+using BareArguments = std::set<std::string>;
 
-// Splits each argument at its first '='; a bare argument gets the value "1".
-// The first argument that gives a key wins.
-void parseArguments(int argc, char** argv, ArgumentMap& args);
+// Splits each argument at its first '='; an argument without '=' is a bare
+// argument: its whole text is the key, "1" the value, and the key is listed
+// in `bare`. The first argument that gives a key wins, so key=1 followed by
+// a bare key leaves no bare argument.
+void parseArguments(int argc, char** argv, ArgumentMap& args, BareArguments& bare);
 
-// The number of entries whose value is `value`, and the last such key in
-// key order (empty when none).
-std::pair<int, std::string> findBareArgument(const std::string& value, const ArgumentMap& args);
+// The number of bare arguments and the last of them in key order (empty
+// when none).
+std::pair<int, std::string> findBareArgument(const BareArguments& bare);
 
 // Reads the option `key` with the ordinary formatted extraction of its type.
 // The variable changes only when the key is present and the extraction
@@ -29,3 +35,22 @@ void readOption(const ArgumentMap& args, const std::string& key, T& variable)
     if (in >> value)
         variable = value;
 }
+
+// What one command line asks for: refusing it ("Only one file can be
+// processed"), a help topic, or the computation of one file.
+struct CommandLine {
+    enum class Action { refuse, help, compute };
+
+    Action action = Action::compute;
+    std::string helpTopic;  // "intro", "input", "output" or "options" for Action::help
+    std::string fileName;   // the file to compute
+    std::string engine = "QV";
+    int verbose = 2;
+    std::vector<std::string> inputNames;  // every name given for input, each once
+};
+
+// The options read and the bare-argument rule applied: one bare argument
+// names the file (a bare "help" asks for the topic "options", as help=1
+// does), the value of inFile is the whole text after its '=', and two
+// different names are refused.
+CommandLine readCommandLine(int argc, char** argv);

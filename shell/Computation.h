@@ -40,12 +40,18 @@ void probeDimensions(Runner run, const std::string& engine)
     throw EmbDimException(msg);
 }
 
-// Runs the probe and reports whatever error reaches it; the caller returns 0.
+// Exit statuses of the computation: a result printed, an error reported.
+constexpr int computed = 0;
+constexpr int errorReported = 1;
+
+// Runs the probe and reports whatever error reaches it; returns the exit
+// status, so that a script can tell a failure from a result.
 template <class Runner>
-void runComputation(Runner run, const std::string& engine)
+int runComputation(Runner run, const std::string& engine)
 {
     try {
         probeDimensions(run, engine);
+        return computed;
     } catch (std::exception& e) {
         reportOut.enabled = true;
         reportOut << "Caught exception: " << e.what() << std::endl;
@@ -59,13 +65,14 @@ void runComputation(Runner run, const std::string& engine)
         reportOut.enabled = true;
         reportOut << "Caught an unknown exception: " << std::endl;
     }
+    return errorReported;
 }
 
 // The computation on a file, with the runners of every dimension.
-inline void runComputation(const std::string& fileName, const std::string& engine, int verbose)
+inline int runComputation(const std::string& fileName, const std::string& engine, int verbose)
 {
     const char* name = fileName.c_str();
-    runComputation(
+    return runComputation(
         [&](const EngineRegistry& registry, int embDim) {
             runHomologyOfDim(registry, embDim, name, engine, verbose);
         },

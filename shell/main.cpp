@@ -1,11 +1,13 @@
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
 
 #include "shell/Arguments.h"
 #include "shell/Banner.h"
 #include "shell/Computation.h"
 #include "shell/Handlers.h"
+#include "shell/ReportFile.h"
 #include "shell/UnexpectedHandler.h"
 #include "shell/ofstreamcout.h"
 
@@ -17,6 +19,15 @@ namespace {
     std::exit(0);
 }
 
+// Opening the report truncates it, so an input that is the report itself is
+// refused before anything is opened.
+[[noreturn]] void refuseReportAsInput(const std::string& name)
+{
+    std::cerr << "The input file " << name << " is the report file " << reportFileName
+              << ", which every run overwrites: nothing done" << std::endl;
+    std::exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -24,39 +35,21 @@ int main(int argc, char** argv)
     setUnexpectedHandler(onUnexpected);
     std::set_terminate(onTerminate);
 
-    reportOut.open("report.txt", std::ios::out | std::ios::trunc);
-    reportOut.enabled = true;
+    const CommandLine cl = readCommandLine(argc, argv);
+    for (const std::string& name : cl.inputNames)
+        if (isReportFile(name))
+            refuseReportAsInput(name);
 
-    ArgumentMap args;
-    parseArguments(argc, argv, args);
-    std::string fileName;
-    std::string engine = "QV";
-    std::string helpTopic;
-    int verbose = 2;
-    readOption(args, "inFile", fileName);
-    readOption(args, "engine", engine);
-    readOption(args, "help", helpTopic);
-    readOption(args, "verbose", verbose);
-
-    const std::pair<int, std::string> bare = findBareArgument("1", args);
-    if (bare.first >= 2) {
+    openReport();
+    if (cl.action == CommandLine::Action::refuse) {
         reportOut << "Only one file can be processed\n";
         std::exit(1);
     }
-    if (bare.first == 1) {
-        if (bare.second == "help")
-            helpTopic = "options";
-        else
-            fileName = bare.second;
-    } else if (helpTopic.empty()) {
-        helpTopic = "intro";
-    }
+    if (cl.action == CommandLine::Action::help)
+        printHelp(cl.helpTopic == "options" ? "intro" : cl.helpTopic);  // a bare "help": the intro serves
 
-    if (helpTopic == "intro" || helpTopic == "input" || helpTopic == "output")
-        printHelp(helpTopic);
-    if (helpTopic == "options")  // a bare "help": the intro serves
-        printHelp("intro");
-
-    runComputation(fileName, engine, verbose);
-    return 0;
+    // A file that did not exist a moment ago may be the report just created.
+    if (isReportFile(cl.fileName))
+        refuseReportAsInput(cl.fileName);
+    return runComputation(cl.fileName, cl.engine, cl.verbose);
 }

@@ -402,8 +402,6 @@ TEST(BmpFile, HeaderChecks)
 
 TEST(BmpFile, HostileFiles)
 {
-    Bmp topDown{{"1", "1"}};
-    topDown.height = -2;
     Bmp negativeWidth{{"1"}};
     negativeWidth.width = -8;
     Bmp compressed{{"1"}};
@@ -414,7 +412,6 @@ TEST(BmpFile, HostileFiles)
     tall.height = 1 << 30;
     expectRefusals<2>(
         {
-            {"negative height", topDown.bytes(), "negative width -2 of axis 1"},
             {"negative width", negativeWidth.bytes(), "negative width -8 of axis 0"},
             {"compressed", compressed.bytes(), "is compressed"},
             {"absurd width", wide.bytes(), "is truncated"},

@@ -178,7 +178,8 @@ TEST(CubeFileReader, ReadsThatFindNothingEnd)
         "d   ; no number\n",
         "d 2\nb",
         "d 2\nb 4 x\n(0,0)",
-        "d 2\nb 4",
+        "d 2\nb 4\n(0,0)",
+        "d 2\nb 4 ; no comment before a number\n",
         "(a,1)",
         "(1,,2)",
         "(1,)",
@@ -190,6 +191,28 @@ TEST(CubeFileReader, ReadsThatFindNothingEnd)
     for (const std::string& text : texts) {
         const Outcome o = read<2>(text);
         EXPECT_EQ(o.kind, "runtime") << text << ": " << o.message;
+    }
+}
+
+// Box sizes cut off by the end of the file: the ones there are read and the
+// last of them stands for the missing ones, a box without cubes.
+TEST(CubeFileReader, BoxHeaderCutOffByTheEnd)
+{
+    struct Case {
+        std::string text;
+        std::vector<int> widths;
+    };
+    for (const Case& c : std::vector<Case>{{"d 2\nb 4", {4, 4}}, {"d 2\nb 4\n", {4, 4}}}) {
+        const Outcome o = read<2>(c.text);
+        ASSERT_EQ(o.kind, "ok") << c.text << ": " << o.message;
+        EXPECT_EQ(o.widths, c.widths) << c.text;
+        EXPECT_TRUE(o.points.empty()) << c.text;
+    }
+    for (const Case& c : std::vector<Case>{{"d 3\nb 2 5", {2, 5, 5}}, {"d 3 b 7 ", {7, 7, 7}}}) {
+        const Outcome o = read<3>(c.text);
+        ASSERT_EQ(o.kind, "ok") << c.text << ": " << o.message;
+        EXPECT_EQ(o.widths, c.widths) << c.text;
+        EXPECT_TRUE(o.points.empty()) << c.text;
     }
 }
 

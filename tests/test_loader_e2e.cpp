@@ -18,11 +18,12 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 using testsupport::RunResult;
 
-// Runs the program in dir; it writes nothing but to the console and the report.
-RunResult runZorvat(const TempDir& dir, const std::vector<std::string>& arguments)
+// Runs the program in dir; it writes nothing but to the console and the
+// report, and ends with status 0 after a result, 1 after a reported error.
+RunResult runZorvat(const TempDir& dir, const std::vector<std::string>& arguments, int status = 0)
 {
     RunResult run = testsupport::runZorvat(arguments, dir.path);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, status);
     EXPECT_EQ(run.errors, "");
     return run;
 }
@@ -89,7 +90,7 @@ TEST(LoaderEndToEnd, DimensionThirteenEndsInTheProbesMessage)
     const std::string probeEnd = "Caught exception: QV is incorrect or not available for this dimension.\n";
     writeFile(dir.file("d13.bmd"), oneFullCubeBmd(13));
     for (const std::string& file : {data + "/text/list_13d.cub", dir.file("d13.bmd")}) {
-        const RunResult run = runZorvat(dir, {file, "verbose=3"});
+        const RunResult run = runZorvat(dir, {file, "verbose=3"}, 1);
         EXPECT_TRUE(startsWith(run.console, probeEnd)) << file << "\n" << run.console;
         EXPECT_EQ(run.console.find("Found "), std::string::npos) << run.console;
     }
@@ -110,7 +111,7 @@ TEST(LoaderEndToEnd, ErrorsAtEveryVerboseLevel)
     };
     for (const Case& c : cases)
         for (const char* level : {"verbose=0", "verbose=3"}) {
-            const RunResult run = runZorvat(dir, {c.file, level});
+            const RunResult run = runZorvat(dir, {c.file, level}, 1);
             EXPECT_NE(run.console.find("Caught exception: " + c.message + "\n"), std::string::npos) << run.console;
         }
 }

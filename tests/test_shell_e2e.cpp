@@ -3,6 +3,8 @@
 // the errors that do not depend on a computation.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,13 +100,15 @@ TEST(EndToEnd, TwoBareArgumentsAreRefused)
     expectSameReport(r);
 }
 
-// What a run shows, with its exit status.
+// What a run shows, with its exit status: 0 for a help text or a result,
+// 1 for a refusal or a reported error.
 struct Outcome {
     std::string text;
     int status;
 
-    static Outcome shows(const std::string& text, int status = 0) { return {text, status}; }
-    static Outcome reads(const std::string& name) { return {missingFileReport(name), 0}; }
+    static Outcome shows(const std::string& text) { return {text, 0}; }
+    static Outcome fails(const std::string& text) { return {text, 1}; }
+    static Outcome reads(const std::string& name) { return {missingFileReport(name), 1}; }
 };
 
 TEST(EndToEnd, ArgumentRules)
@@ -122,34 +126,40 @@ TEST(EndToEnd, ArgumentRules)
         {{"help=input output"}, Outcome::shows(inputText)},
         {{"help="}, Outcome::shows(introText)},
         {{"Help=input"}, Outcome::shows(introText)},
-        // No bare argument: inFile alone shows the intro.
-        {{"inFile=" + cubes13}, Outcome::shows(introText)},
+        // inFile names the file to compute, unless a help topic is asked for.
+        {{"inFile=" + cubes13}, Outcome::fails(noDimension("QV"))},
+        {{"inFile="}, Outcome::shows(introText)},
         {{"inFile=" + cubes13, "help=intro"}, Outcome::shows(introText)},
         {{"help", "inFile=" + cubes13}, Outcome::shows(introText)},
         {{"help=1"}, Outcome::shows(introText)},
+        {{"help=1", "inFile=" + cubes13}, Outcome::shows(introText)},
         // A help word that is no topic starts the computation on inFile.
-        {{"inFile=" + cubes13, "help=word"}, Outcome::shows(noDimension("QV"))},
+        {{"inFile=" + cubes13, "help=word"}, Outcome::fails(noDimension("QV"))},
         {{"help=Input"}, Outcome::reads("")},
         // Bare arguments: one names the file, two are refused.
-        {{cubes13}, Outcome::shows(noDimension("QV"))},
-        {{cubes13, cubes13}, Outcome::shows(noDimension("QV"))},
-        {{cubes13, "inFile=other.txt"}, Outcome::shows(noDimension("QV"))},
+        {{cubes13}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, cubes13}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "inFile=" + cubes13}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "inFile=other.txt"}, Outcome::fails(onlyOneFile)},
+        {{"inFile=other.txt", cubes13}, Outcome::fails(onlyOneFile)},
         {{"help=input", cubes13}, Outcome::shows(inputText)},
-        {{cubes13, "verbose=1"}, Outcome::shows(onlyOneFile, 1)},
-        {{cubes13, "help"}, Outcome::shows(onlyOneFile, 1)},
-        {{cubes13, "Verbose=1"}, Outcome::shows(onlyOneFile, 1)},
-        {{"verbose=1"}, Outcome::reads("verbose")},
-        {{"x=1"}, Outcome::reads("x")},
-        {{cubes13, "Verbose=3"}, Outcome::shows(noDimension("QV"))},
+        {{cubes13, "help"}, Outcome::fails(onlyOneFile)},
+        // key=1 is an option like any other, never a bare argument.
+        {{cubes13, "verbose=1"}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "Verbose=1"}, Outcome::fails(noDimension("QV"))},
+        {{"verbose=1"}, Outcome::shows(introText)},
+        {{"x=1"}, Outcome::shows(introText)},
+        {{"inFile=1"}, Outcome::reads("1")},
+        {{cubes13, "Verbose=3"}, Outcome::fails(noDimension("QV"))},
         // Errors show at every verbose level.
-        {{cubes13, "verbose=0"}, Outcome::shows(noDimension("QV"))},
-        {{cubes13, "verbose=-1"}, Outcome::shows(noDimension("QV"))},
-        {{cubes13, "verbose=abc"}, Outcome::shows(noDimension("QV"))},
+        {{cubes13, "verbose=0"}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "verbose=-1"}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "verbose=abc"}, Outcome::fails(noDimension("QV"))},
         // The engine name: first word, default QV, named in the final message.
-        {{cubes13, "engine=XYZ"}, Outcome::shows(noDimension("XYZ"))},
-        {{cubes13, "engine= AB cd"}, Outcome::shows(noDimension("AB"))},
-        {{cubes13, "engine="}, Outcome::shows(noDimension("QV"))},
-        {{cubes13, "Engine=XYZ"}, Outcome::shows(noDimension("QV"))},
+        {{cubes13, "engine=XYZ"}, Outcome::fails(noDimension("XYZ"))},
+        {{cubes13, "engine= AB cd"}, Outcome::fails(noDimension("AB"))},
+        {{cubes13, "engine="}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "Engine=XYZ"}, Outcome::fails(noDimension("QV"))},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -166,7 +176,7 @@ TEST(EndToEnd, ArgumentRules)
 TEST(EndToEnd, AMissingInputFileIsReported)
 {
     const RunResult r = runZorvat({"no-such-file.txt"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.console, missingFileReport("no-such-file.txt"));
     expectSameReport(r);
 }
@@ -176,7 +186,7 @@ TEST(EndToEnd, AnUnknownEngineIsReportedByTheFirstDimensionThatReadsTheFile)
     // A circle of eight squares, read in dimension 2 once the loader exists.
     const std::string circle = std::string(ZORVAT_TEST_DATA) + "/engine/annulus8.cub";
     const RunResult r = runZorvat({circle, "engine=XYZ"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.console, "Caught exception: Bad engine: XYZ not known or not supported for this dimension\n\n");
     expectSameReport(r);
 }
@@ -191,6 +201,8 @@ TEST(EndToEnd, AnOlderReportIsTruncated)
     expectSameReport(r);
 }
 
+// Standard error says once why there is no report; the console and the exit
+// status stay those of a run with a report.
 TEST(EndToEnd, AReportThatCannotBeCreatedChangesNothingOnTheConsole)
 {
     struct Case {
@@ -202,7 +214,7 @@ TEST(EndToEnd, AReportThatCannotBeCreatedChangesNothingOnTheConsole)
         {{}, introText, 0},
         {{"help=output"}, outputText, 0},
         {{"a", "b"}, onlyOneFile, 1},
-        {{cubes13}, noDimension("QV"), 0},
+        {{cubes13}, noDimension("QV"), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
@@ -211,7 +223,7 @@ TEST(EndToEnd, AReportThatCannotBeCreatedChangesNothingOnTheConsole)
         const RunResult r = runZorvat(c.arguments, work);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.console, c.text);
-        EXPECT_EQ(r.errors, "");
+        EXPECT_EQ(r.errors, std::string("report.txt could not be written: ") + std::strerror(EISDIR) + "\n");
         EXPECT_EQ(r.report, "<no file>");
         EXPECT_TRUE(fs::is_directory(work / "report.txt"));
         EXPECT_TRUE(fs::is_empty(work / "report.txt"));

@@ -15,7 +15,7 @@ struct ProbeCase {
     const char* name;
     std::function<void(int)> behaviour;  // called with the dimension tried
     std::vector<int> dimensionsTried;
-    std::string output;
+    std::string output;  // empty when a dimension accepted the file
 };
 
 void notBelow(int dim, int accepted)
@@ -57,7 +57,7 @@ TEST(DimensionProbe, TriesDimensionsInOrderAndReportsEveryKindOfError)
         std::vector<int> tried;
         reportOut.enabled = false;  // errors show whatever the level left
         testing::internal::CaptureStdout();
-        runComputation(
+        const int status = runComputation(
             [&](const EngineRegistry&, int dim) {
                 tried.push_back(dim);
                 c.behaviour(dim);
@@ -66,6 +66,8 @@ TEST(DimensionProbe, TriesDimensionsInOrderAndReportsEveryKindOfError)
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(tried, c.dimensionsTried);
         EXPECT_EQ(out, c.output);
+        // Every reported error is a failure for the caller.
+        EXPECT_EQ(status, c.output.empty() ? 0 : 1);
     }
     reportOut.enabled = false;
 }
@@ -74,7 +76,9 @@ TEST(DimensionProbe, FinalMessageNamesTheEngine)
 {
     reportOut.enabled = true;
     testing::internal::CaptureStdout();
-    runComputation([](const EngineRegistry&, int) { throw EmbDimException("Incorrect embDim"); }, "XYZ");
+    const int status =
+        runComputation([](const EngineRegistry&, int) { throw EmbDimException("Incorrect embDim"); }, "XYZ");
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Caught exception: XYZ is incorrect or not available for this dimension.\n\n");
     reportOut.enabled = false;
@@ -83,7 +87,8 @@ TEST(DimensionProbe, FinalMessageNamesTheEngine)
 TEST(DimensionProbe, RunnerSeesFilledEngineTables)
 {
     bool sawQV = false;
-    runComputation(
+    const int status = runComputation(
         [&](const EngineRegistry& registry, int) { sawQV = registry.table<7>().count("QV") == 1; }, "QV");
     EXPECT_TRUE(sawQV);
+    EXPECT_EQ(status, 0);
 }

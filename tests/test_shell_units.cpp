@@ -338,7 +338,7 @@ TEST(Tee, OpeningTruncatesTheReport)
 struct CommandLineCase {
     std::vector<std::string> arguments;
     ArgumentMap map;
-    std::string inFile;
+    BareArguments bare;
     std::string engine;
     std::string help;
     int verbose;
@@ -346,93 +346,171 @@ struct CommandLineCase {
     std::string bareKey;
 };
 
+// An argv of the program name and the arguments, kept alive with them.
+struct Argv {
+    explicit Argv(const std::vector<std::string>& arguments) : storage(arguments)
+    {
+        pointers.push_back(program.data());
+        for (auto& a : storage)
+            pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return static_cast<int>(storage.size() + 1); }
+    char** argv() { return pointers.data(); }
+
+    std::string program = "zorvat";
+    std::vector<std::string> storage;
+    std::vector<char*> pointers;
+};
+
 // The options as main reads them, with their defaults.
 struct Options {
     ArgumentMap map;
-    std::string inFile;
+    BareArguments bare;
     std::string engine = "QV";
     std::string help;
     int verbose = 2;
-    std::pair<int, std::string> bare;
+    std::pair<int, std::string> found;
 };
 
-Options readCommandLine(const std::vector<std::string>& arguments)
+Options readOptions(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> storage = arguments;
-    std::vector<char*> argv;
-    std::string program = "zorvat";
-    argv.push_back(program.data());
-    for (auto& a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
+    Argv a(arguments);
     Options o;
-    parseArguments(static_cast<int>(storage.size() + 1), argv.data(), o.map);
-    readOption(o.map, "inFile", o.inFile);
+    parseArguments(a.argc(), a.argv(), o.map, o.bare);
     readOption(o.map, "engine", o.engine);
     readOption(o.map, "help", o.help);
     readOption(o.map, "verbose", o.verbose);
-    o.bare = findBareArgument("1", o.map);
+    o.found = findBareArgument(o.bare);
     return o;
 }
 
 TEST(CommandLine, MapOptionsAndBareArguments)
 {
     const std::vector<CommandLineCase> cases = {
-        {{}, {}, "", "QV", "", 2, 0, ""},
-        {{"a=b=c", "=x", "x="}, {{"a", "b=c"}, {"", "x"}, {"x", ""}}, "", "QV", "", 2, 0, ""},
-        {{"file.bmp"}, {{"file.bmp", "1"}}, "", "QV", "", 2, 1, "file.bmp"},
-        {{"b", "a"}, {{"a", "1"}, {"b", "1"}}, "", "QV", "", 2, 2, "b"},
-        {{"same", "same"}, {{"same", "1"}}, "", "QV", "", 2, 1, "same"},
-        {{"verbose=3", "verbose=0"}, {{"verbose", "3"}}, "", "QV", "", 3, 0, ""},
-        {{"Verbose=3"}, {{"Verbose", "3"}}, "", "QV", "", 2, 0, ""},
-        {{"Verbose=1"}, {{"Verbose", "1"}}, "", "QV", "", 2, 1, "Verbose"},
-        {{"verbose=1"}, {{"verbose", "1"}}, "", "QV", "", 1, 1, "verbose"},
-        {{"f", "verbose=1"}, {{"f", "1"}, {"verbose", "1"}}, "", "QV", "", 1, 2, "verbose"},
-        {{"verbose=abc"}, {{"verbose", "abc"}}, "", "QV", "", 2, 0, ""},
-        {{"verbose="}, {{"verbose", ""}}, "", "QV", "", 2, 0, ""},
-        {{"verbose=3x"}, {{"verbose", "3x"}}, "", "QV", "", 3, 0, ""},
-        {{"verbose=-1"}, {{"verbose", "-1"}}, "", "QV", "", -1, 0, ""},
-        {{"verbose=7"}, {{"verbose", "7"}}, "", "QV", "", 7, 0, ""},
-        {{"verbose= +4 5"}, {{"verbose", " +4 5"}}, "", "QV", "", 4, 0, ""},
-        {{"verbose=99999999999"}, {{"verbose", "99999999999"}}, "", "QV", "", 2, 0, ""},
-        {{"verbose=-2147483649"}, {{"verbose", "-2147483649"}}, "", "QV", "", 2, 0, ""},
-        {{"verbose=2147483647"}, {{"verbose", "2147483647"}}, "", "QV", "", 2147483647, 0, ""},
-        {{"engine="}, {{"engine", ""}}, "", "QV", "", 2, 0, ""},
-        {{"engine=   "}, {{"engine", "   "}}, "", "QV", "", 2, 0, ""},
-        {{"engine= AB cd"}, {{"engine", " AB cd"}}, "", "AB", "", 2, 0, ""},
-        {{"Engine=AB"}, {{"Engine", "AB"}}, "", "QV", "", 2, 0, ""},
-        {{"help=input output"}, {{"help", "input output"}}, "", "QV", "input", 2, 0, ""},
-        {{"help="}, {{"help", ""}}, "", "QV", "", 2, 0, ""},
-        {{"help"}, {{"help", "1"}}, "", "QV", "1", 2, 1, "help"},
-        {{"help=output", "help=input"}, {{"help", "output"}}, "", "QV", "output", 2, 0, ""},
-        {{"inFile=my file.txt"}, {{"inFile", "my file.txt"}}, "my", "QV", "", 2, 0, ""},
-        {{"inFile=a=b", "infile=c"}, {{"inFile", "a=b"}, {"infile", "c"}}, "a=b", "QV", "", 2, 0, ""},
-        {{"inFile=1"}, {{"inFile", "1"}}, "1", "QV", "", 2, 1, "inFile"},
-        {{"x=1 "}, {{"x", "1 "}}, "", "QV", "", 2, 0, ""},
+        {{}, {}, {}, "QV", "", 2, 0, ""},
+        {{"a=b=c", "=x", "x="}, {{"a", "b=c"}, {"", "x"}, {"x", ""}}, {}, "QV", "", 2, 0, ""},
+        {{"file.bmp"}, {{"file.bmp", "1"}}, {"file.bmp"}, "QV", "", 2, 1, "file.bmp"},
+        {{"b", "a"}, {{"a", "1"}, {"b", "1"}}, {"a", "b"}, "QV", "", 2, 2, "b"},
+        {{"same", "same"}, {{"same", "1"}}, {"same"}, "QV", "", 2, 1, "same"},
+        {{"verbose=3", "verbose=0"}, {{"verbose", "3"}}, {}, "QV", "", 3, 0, ""},
+        {{"Verbose=3"}, {{"Verbose", "3"}}, {}, "QV", "", 2, 0, ""},
+        // Only an argument without '=' is bare; key=1 is an option.
+        {{"Verbose=1"}, {{"Verbose", "1"}}, {}, "QV", "", 2, 0, ""},
+        {{"verbose=1"}, {{"verbose", "1"}}, {}, "QV", "", 1, 0, ""},
+        {{"f", "verbose=1"}, {{"f", "1"}, {"verbose", "1"}}, {"f"}, "QV", "", 1, 1, "f"},
+        {{"x=1", "x"}, {{"x", "1"}}, {}, "QV", "", 2, 0, ""},
+        {{"x", "x=1"}, {{"x", "1"}}, {"x"}, "QV", "", 2, 1, "x"},
+        {{"verbose=abc"}, {{"verbose", "abc"}}, {}, "QV", "", 2, 0, ""},
+        {{"verbose="}, {{"verbose", ""}}, {}, "QV", "", 2, 0, ""},
+        {{"verbose=3x"}, {{"verbose", "3x"}}, {}, "QV", "", 3, 0, ""},
+        {{"verbose=-1"}, {{"verbose", "-1"}}, {}, "QV", "", -1, 0, ""},
+        {{"verbose=7"}, {{"verbose", "7"}}, {}, "QV", "", 7, 0, ""},
+        {{"verbose= +4 5"}, {{"verbose", " +4 5"}}, {}, "QV", "", 4, 0, ""},
+        {{"verbose=99999999999"}, {{"verbose", "99999999999"}}, {}, "QV", "", 2, 0, ""},
+        {{"verbose=-2147483649"}, {{"verbose", "-2147483649"}}, {}, "QV", "", 2, 0, ""},
+        {{"verbose=2147483647"}, {{"verbose", "2147483647"}}, {}, "QV", "", 2147483647, 0, ""},
+        {{"engine="}, {{"engine", ""}}, {}, "QV", "", 2, 0, ""},
+        {{"engine=   "}, {{"engine", "   "}}, {}, "QV", "", 2, 0, ""},
+        {{"engine= AB cd"}, {{"engine", " AB cd"}}, {}, "AB", "", 2, 0, ""},
+        {{"Engine=AB"}, {{"Engine", "AB"}}, {}, "QV", "", 2, 0, ""},
+        {{"help=input output"}, {{"help", "input output"}}, {}, "QV", "input", 2, 0, ""},
+        {{"help="}, {{"help", ""}}, {}, "QV", "", 2, 0, ""},
+        {{"help"}, {{"help", "1"}}, {"help"}, "QV", "1", 2, 1, "help"},
+        {{"help=output", "help=input"}, {{"help", "output"}}, {}, "QV", "output", 2, 0, ""},
+        {{"inFile=my file.txt"}, {{"inFile", "my file.txt"}}, {}, "QV", "", 2, 0, ""},
+        {{"inFile=1"}, {{"inFile", "1"}}, {}, "QV", "", 2, 0, ""},
+        {{"inFile=a=b", "infile=c"}, {{"inFile", "a=b"}, {"infile", "c"}}, {}, "QV", "", 2, 0, ""},
+        {{"x=1 "}, {{"x", "1 "}}, {}, "QV", "", 2, 0, ""},
     };
     for (const auto& c : cases) {
         std::string shown;
         for (const auto& a : c.arguments)
             shown += "[" + a + "]";
         SCOPED_TRACE(shown);
-        const Options o = readCommandLine(c.arguments);
+        const Options o = readOptions(c.arguments);
         EXPECT_EQ(o.map, c.map);
-        EXPECT_EQ(o.inFile, c.inFile);
+        EXPECT_EQ(o.bare, c.bare);
         EXPECT_EQ(o.engine, c.engine);
         EXPECT_EQ(o.help, c.help);
         EXPECT_EQ(o.verbose, c.verbose);
-        EXPECT_EQ(o.bare.first, c.bareCount);
-        EXPECT_EQ(o.bare.second, c.bareKey);
+        EXPECT_EQ(o.found.first, c.bareCount);
+        EXPECT_EQ(o.found.second, c.bareKey);
     }
 }
 
-TEST(CommandLine, BareArgumentsFollowTheMarkerValue)
+TEST(CommandLine, FindBareArgumentGivesTheCountAndTheLastInKeyOrder)
 {
-    const ArgumentMap map = {{"a", "yes"}, {"b", "yes"}, {"c", "1"}, {"d", "yes "}};
-    EXPECT_EQ(findBareArgument("yes", map), std::make_pair(2, std::string("b")));
-    EXPECT_EQ(findBareArgument("1", map), std::make_pair(1, std::string("c")));
-    EXPECT_EQ(findBareArgument("no", map), std::make_pair(0, std::string()));
+    EXPECT_EQ(findBareArgument(BareArguments{"b", "a", "c"}), std::make_pair(3, std::string("c")));
+    EXPECT_EQ(findBareArgument(BareArguments{"only"}), std::make_pair(1, std::string("only")));
+    EXPECT_EQ(findBareArgument(BareArguments{}), std::make_pair(0, std::string()));
+}
+
+// What main does with a command line: refuse it, print a topic, or compute
+// one file, and which names were given for input.
+TEST(CommandLine, DecidesBetweenRefusalHelpAndComputation)
+{
+    using Action = CommandLine::Action;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        std::string topic;
+        std::string file;
+        std::vector<std::string> inputNames;
+    };
+    const std::vector<Case> cases = {
+        {{}, Action::help, "intro", "", {}},
+        {{"f.cub"}, Action::compute, "", "f.cub", {"f.cub"}},
+        {{"inFile=f.cub"}, Action::compute, "", "f.cub", {"f.cub"}},
+        {{"inFile=my file.cub"}, Action::compute, "", "my file.cub", {"my file.cub"}},
+        {{"inFile= lead and trail "}, Action::compute, "", " lead and trail ", {" lead and trail "}},
+        {{"inFile=a=b"}, Action::compute, "", "a=b", {"a=b"}},
+        {{"inFile=1"}, Action::compute, "", "1", {"1"}},
+        {{"inFile="}, Action::help, "intro", "", {}},
+        {{"inFile=f.cub", "f.cub"}, Action::compute, "", "f.cub", {"f.cub"}},
+        {{"inFile=a.cub", "b.cub"}, Action::refuse, "", "a.cub", {"b.cub", "a.cub"}},
+        {{"a.cub", "b.cub"}, Action::refuse, "", "", {"a.cub", "b.cub"}},
+        {{"f.cub", "verbose=1"}, Action::compute, "", "f.cub", {"f.cub"}},
+        {{"verbose=1"}, Action::help, "intro", "", {}},
+        {{"help"}, Action::help, "options", "", {}},
+        {{"help=1"}, Action::help, "options", "", {}},
+        {{"help", "f.cub"}, Action::refuse, "options", "", {"f.cub"}},
+        {{"help=1", "f.cub"}, Action::help, "options", "f.cub", {"f.cub"}},
+        {{"help=input", "f.cub"}, Action::help, "input", "f.cub", {"f.cub"}},
+        {{"inFile=f.cub", "help=output"}, Action::help, "output", "f.cub", {"f.cub"}},
+        {{"inFile=f.cub", "help=word"}, Action::compute, "word", "f.cub", {"f.cub"}},
+        {{"help=word"}, Action::compute, "word", "", {}},
+        // A bare option name is a file name and sets no option.
+        {{"inFile"}, Action::compute, "", "inFile", {"inFile"}},
+        {{"verbose"}, Action::compute, "", "verbose", {"verbose"}},
+        {{"engine", "inFile=engine"}, Action::compute, "", "engine", {"engine"}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments)
+            shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        Argv a(c.arguments);
+        const CommandLine cl = readCommandLine(a.argc(), a.argv());
+        EXPECT_EQ(cl.action, c.action);
+        if (c.action != Action::refuse) {
+            EXPECT_EQ(cl.helpTopic, c.topic);
+            EXPECT_EQ(cl.fileName, c.file);
+        }
+        EXPECT_EQ(cl.inputNames, c.inputNames);
+    }
+}
+
+TEST(CommandLine, KeepsEngineAndVerboseLevel)
+{
+    Argv a({"f.cub", "verbose=1", "engine=XY z"});
+    const CommandLine cl = readCommandLine(a.argc(), a.argv());
+    EXPECT_EQ(cl.verbose, 1);
+    EXPECT_EQ(cl.engine, "XY");
+    Argv bare({"verbose", "engine"});
+    const CommandLine none = readCommandLine(bare.argc(), bare.argv());
+    EXPECT_EQ(none.verbose, 2);
+    EXPECT_EQ(none.engine, "QV");
 }
 
 // ---------------------------------------------------------------- banner, help

@@ -114,3 +114,44 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
 }
 
 }  // namespace testsupport
+
+// ---- runs under an address-space limit
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace testsupport {
+
+// The address sanitizer reserves far more address space than any limit
+// leaves, so under it a run is never limited.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSpaceCanBeLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSpaceCanBeLimited = false;
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+
+// runZorvat with the program's address space limited to `bytes`: the child
+// inherits the limit from this process, which gets its own back afterwards.
+inline RunResult runZorvatWithin(std::uint64_t bytes, const std::vector<std::string>& arguments,
+                                 const fs::path& work = freshDirectory())
+{
+    if (!addressSpaceCanBeLimited)
+        return runZorvat(arguments, work);
+    rlimit saved{};
+    getrlimit(RLIMIT_AS, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = std::min<rlim_t>(static_cast<rlim_t>(bytes), saved.rlim_max);
+    setrlimit(RLIMIT_AS, &limited);
+    RunResult r = runZorvat(arguments, work);
+    setrlimit(RLIMIT_AS, &saved);
+    return r;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,53 @@
+#include "shell/ReportFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "shell/ofstreamcout.h"
+
+const char* const reportFileName = "report.txt";
+
+namespace {
+
+bool reportOpened = false;
+
+void sayNotWritten(const char* reason)
+{
+    std::cerr << reportFileName << " could not be written: " << reason << std::endl;
+}
+
+}  // namespace
+
+bool isReportFile(const std::string& name)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent(name, reportFileName, ec) && !ec;
+}
+
+void openReport()
+{
+    errno = 0;
+    reportOut.open(reportFileName, std::ios::out | std::ios::trunc);
+    reportOpened = reportOut.is_open();
+    if (!reportOpened)
+        sayNotWritten(errno != 0 ? std::strerror(errno) : "it could not be opened");
+    reportOut.enabled = true;
+    // Static destructors would close the file too late to report a failure.
+    static const bool registered = std::atexit(finishReport) == 0;
+    (void)registered;
+}
+
+void finishReport()
+{
+    if (!reportOpened)
+        return;
+    reportOpened = false;
+    reportOut.flush();
+    // The failing write is long past, so its errno is not known here.
+    if (!reportOut)
+        sayNotWritten("a write to it failed");
+}
