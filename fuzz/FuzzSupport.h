@@ -4,6 +4,7 @@
 // for more are skipped here, never refused by the program), a walk over the
 // dimensions, and the checks that every target applies to a set it read.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +82,11 @@ inline double bitmapGridBits(const std::uint8_t* data, std::size_t size)
     if (size < 2 || data[0] != 'B')
         return 0;
     if (data[1] == 'M') {
-        const double w = std::max(0, int32At(data, size, 18)), h = std::max(0, int32At(data, size, 22));
+        // Either information header: 32-bit width and height (a negative
+        // height stores the rows top-down) or the core header's 16-bit ones.
+        const auto magnitude = [](std::int32_t v) { return std::abs(double(v)); };
+        const double w = std::max(magnitude(int32At(data, size, 18)), double(int32At(data, size, 18) & 0xffff));
+        const double h = std::max(magnitude(int32At(data, size, 22)), double(int32At(data, size, 20) & 0xffff));
         return std::max(padded32(w) * h, padded32(2 * w + 1) * (2 * h + 1));
     }
     const int dim = int32At(data, size, 2);
