@@ -28,13 +28,13 @@ constexpr double maxGridBits = double(1 << 25);
 // readers and the loader take file names); removed when the process ends.
 inline const std::string& scratchFile()
 {
-    static const std::string path = [] {
-        const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string p = std::string(dir) + "/zorvat-fuzz-" + std::to_string(getpid());
-        std::atexit([] { std::remove(scratchFile().c_str()); });
-        return p;
-    }();
-    return path;
+    struct Scratch {
+        std::string path;
+        ~Scratch() { std::remove(path.c_str()); }
+    };
+    static const Scratch scratch{std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/zorvat-fuzz-" +
+                                 std::to_string(getpid())};
+    return scratch.path;
 }
 
 inline const char* asFile(const std::uint8_t* data, std::size_t size)
