@@ -102,6 +102,25 @@ inline double bitmapGridBits(const std::uint8_t* data, std::size_t size)
     return std::max(cubes, cells);
 }
 
+// The number of a 'd' header that begins at `from`, as the reader finds it:
+// the first digits after it, past comments and anything else; at most the
+// highest dimension.
+inline int declaredDimension(const std::uint8_t* data, std::size_t size, std::size_t from)
+{
+    std::size_t i = from;
+    while (i < size && !isDigit(char(data[i]))) {
+        if (data[i] == ';' || data[i] == '#' || data[i] == '%')
+            while (i < size && data[i] != '\n')
+                ++i;
+        else
+            ++i;
+    }
+    int n = 0;
+    while (i < size && isDigit(char(data[i])) && n <= maxEmbDim)
+        n = 10 * n + (data[i++] - '0');
+    return std::min(n, maxEmbDim);
+}
+
 // An upper bound of the cell grid a text can describe in any of its forms:
 // every axis spans at most the range of all numbers in the text, and the
 // number of axes is at most the declared dimension of a 'd' header, the count
@@ -113,7 +132,8 @@ inline double textGridBits(const std::uint8_t* data, std::size_t size)
     const bool setNotation = start < size && data[start] == '{';
     std::int64_t lo = 0, hi = 0;
     int numbers = 0, axes = 1, factors = 0, depth = 0;
-    bool firstNumber = true;
+    if (start < size && data[start] == 'd')
+        axes = std::max(axes, declaredDimension(data, size, start + 1));
     for (std::size_t i = start; i < size; ++i) {
         const char c = char(data[i]);
         if (isDigit(c)) {
@@ -124,9 +144,6 @@ inline double textGridBits(const std::uint8_t* data, std::size_t size)
                     return 1e300;
                 v = 10 * v + (data[j++] - '0');
             }
-            if (firstNumber && data[start] == 'd')  // the declared dimension, signs skipped
-                axes = int(std::min<std::int64_t>(std::max<std::int64_t>(v, axes), maxEmbDim));
-            firstNumber = false;
             if (i > 0 && data[i - 1] == '-')
                 v = -v;
             lo = std::min(lo, v);
