@@ -36,14 +36,11 @@ static long allocationsLeft = -1;
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace testsupport;
-using Chain = ReducibleFreeChainComplex::Chain;
-using ChainMap = ReducibleFreeChainComplex::ChainMap;
-
 namespace {
 
 struct Reference {
-    std::vector<ChainMap> boundaries;
-    std::vector<ChainMap> coboundaries;
+    BoundaryTable boundaries;
+    BoundaryTable coboundaries;
 };
 
 // Every cell numbered in set order per dimension through an ordered map; the
@@ -82,9 +79,10 @@ Reference literalComplex(const Cells& cells)
 void expectSame(const ReducibleFreeChainComplex& c, const Reference& r)
 {
     ASSERT_EQ(c.top(), static_cast<int>(r.boundaries.size()) - 1);
+    const BoundaryTable boundaries = asMaps(c.boundaries), coboundaries = asMaps(c.coboundaries);
     for (std::size_t q = 0; q < r.boundaries.size(); ++q) {
-        EXPECT_EQ(c.boundaries[q], r.boundaries[q]) << "boundaries of dimension " << q;
-        EXPECT_EQ(c.coboundaries[q], r.coboundaries[q]) << "coboundaries of dimension " << q;
+        EXPECT_EQ(boundaries[q], r.boundaries[q]) << "boundaries of dimension " << q;
+        EXPECT_EQ(coboundaries[q], r.coboundaries[q]) << "coboundaries of dimension " << q;
     }
     EXPECT_FALSE(c.reductionLogEnabled);
     EXPECT_TRUE(c.reductionLog.empty());

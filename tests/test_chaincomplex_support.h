@@ -18,6 +18,19 @@ using Cells = std::set<ElementaryCell>;
 // Per dimension: generator id -> boundary chain (face id -> coefficient).
 using BoundaryTable = std::vector<std::map<int, std::map<int, int>>>;
 
+// One direction of a complex as ordered maps, the form chains are specified in.
+inline BoundaryTable asMaps(const std::vector<ReducibleFreeChainComplex::ChainMap>& chains)
+{
+    BoundaryTable table(chains.size());
+    for (std::size_t q = 0; q < chains.size(); ++q)
+        for (const auto& g : chains[q]) {
+            std::map<int, int>& chain = table[q][g.first];
+            for (const auto& e : g.second)
+                chain.emplace_hint(chain.end(), e.first, e.second);
+        }
+    return table;
+}
+
 inline ElementaryCell cell(const std::vector<int>& coords)
 {
     return ElementaryCell(coords.data(), static_cast<int>(coords.size()));
