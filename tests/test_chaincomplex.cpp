@@ -2,6 +2,7 @@
 // matrices, its text dump, the pair reduction and the three strategies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <sstream>
@@ -17,25 +18,27 @@ using Chain = ReducibleFreeChainComplex::Chain;
 namespace {
 
 // The restarting walk exactly as documented: after every pair, start again
-// from the smallest generator of the dimension.
+// from the smallest generator of the dimension. The walk stops at the pair
+// it reduces, so it never steps on from a generator that is gone.
 int literalFirstFound(ReducibleFreeChainComplex& c)
 {
     int count = 0;
-    for (int q = c.top(); q >= 1; --q) {
-        bool reduced = true;
-        while (reduced) {
+    for (int q = c.top(); q >= 1; --q)
+        for (bool reduced = true; reduced;) {
             reduced = false;
-            auto& generators = c.boundaries[static_cast<std::size_t>(q)];
-            for (auto g = generators.begin(); g != generators.end() && !reduced; ++g)
-                for (auto e = g->second.begin(); e != g->second.end(); ++e)
-                    if (e->second == 1 || e->second == -1) {
-                        c.reducePair(q, g, e);
-                        ++count;
-                        reduced = true;
-                        break;
-                    }
+            const auto& generators = c.boundaries[static_cast<std::size_t>(q)];
+            for (auto g = generators.begin(); g != generators.end(); ++g) {
+                const ChainRef chain = (*g).second;
+                auto e = std::find_if(chain.begin(), chain.end(),
+                                      [](const ChainEntry& x) { return x.second == 1 || x.second == -1; });
+                if (e == chain.end())
+                    continue;
+                c.reducePair(q, g, e);
+                ++count;
+                reduced = true;
+                break;
+            }
         }
-    }
     return count;
 }
 

@@ -17,6 +17,7 @@
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "engine/CoreductionEngine.h"
+#include "tests/test_chaincomplex_reference.h"
 #include "tests/test_chaincomplex_support.h"
 
 // Counts down the allocations that may still succeed while it is not
@@ -38,42 +39,11 @@ static long allocationsLeft = -1;
 using namespace testsupport;
 namespace {
 
-struct Reference {
-    BoundaryTable boundaries;
-    BoundaryTable coboundaries;
-};
+using Reference = MapComplex;
 
-// Every cell numbered in set order per dimension through an ordered map; the
-// faces from ElementaryCell::boundary looked up there, missing ones skipped.
 Reference literalComplex(const Cells& cells)
 {
-    Reference r;
-    if (cells.empty())
-        return r;
-    const int top = cells.begin()->embDim;
-    r.boundaries.resize(static_cast<std::size_t>(top) + 1);
-    r.coboundaries.resize(static_cast<std::size_t>(top) + 1);
-    std::vector<std::map<ElementaryCell, int>> numbering(static_cast<std::size_t>(top) + 1);
-    for (const ElementaryCell& c : cells) {
-        const auto q = static_cast<std::size_t>(c.dimension());
-        const int id = static_cast<int>(numbering[q].size());
-        numbering[q].emplace(c, id);
-        r.boundaries[q][id];
-        r.coboundaries[q][id];
-    }
-    for (std::size_t q = 1; q <= static_cast<std::size_t>(top); ++q)
-        for (const auto& numbered : numbering[q]) {
-            std::map<ElementaryCell, int> boundary;
-            numbered.first.boundary(boundary);
-            for (const auto& entry : boundary) {
-                auto face = numbering[q - 1].find(entry.first);
-                if (face == numbering[q - 1].end() || entry.second == 0)
-                    continue;
-                r.boundaries[q][numbered.second][face->second] = entry.second;
-                r.coboundaries[q - 1][face->second][numbered.second] = entry.second;
-            }
-        }
-    return r;
+    return MapComplex(cells);
 }
 
 void expectSame(const ReducibleFreeChainComplex& c, const Reference& r)
