@@ -158,17 +158,24 @@ void ChainMap::release(const Slot& slot)
 
 void ChainMap::addMultiple(int id, int factor, ChainRef addend, std::vector<ChainEntry>& scratch)
 {
+    if (addend.empty())
+        return;
     Slot& s = slots_[static_cast<std::size_t>(id)];
-    const std::size_t n = static_cast<std::size_t>(s.size);
+    ChainEntry* const first = pool_.get() + s.offset;
+    ChainEntry* const last = first + s.size;
+    // Only the span between the addend's first and last ids changes; what
+    // lies before stays in place and what lies after moves as one block.
+    auto below = [](const ChainEntry& e, int key) { return e.first < key; };
+    const ChainEntry* lo = std::lower_bound(first, last, addend.begin()->first, below);
+    const ChainEntry* hi = std::lower_bound(lo, static_cast<const ChainEntry*>(last), (addend.end() - 1)->first + 1, below);
     const std::size_t m = addend.size();
-    if (scratch.size() < n + m)
-        scratch.resize(n + m);
-    const ChainEntry* a = pool_.get() + s.offset;
-    const ChainEntry* aEnd = a + n;
+    if (scratch.size() < static_cast<std::size_t>(hi - lo) + m)
+        scratch.resize(static_cast<std::size_t>(hi - lo) + m);
+    const ChainEntry* a = lo;
     const ChainEntry* b = addend.begin();
-    const ChainEntry* bEnd = addend.end();
+    const ChainEntry* const bEnd = addend.end();
     ChainEntry* out = scratch.data();
-    while (a != aEnd && b != bEnd) {
+    while (a != hi && b != bEnd) {
         if (a->first < b->first) {
             *out++ = *a++;
         } else if (b->first < a->first) {
@@ -182,20 +189,32 @@ void ChainMap::addMultiple(int id, int factor, ChainRef addend, std::vector<Chai
             ++b;
         }
     }
-    while (a != aEnd)
-        *out++ = *a++;
     for (; b != bEnd; ++b)
         *out++ = {b->first, checkedMul(factor, b->second)};
+    // a == hi here: the addend's last id is at least every id of the span.
     const std::size_t merged = static_cast<std::size_t>(out - scratch.data());
-    if (merged > s.capacity) {
+    const std::size_t before = static_cast<std::size_t>(lo - first);
+    const std::size_t after = static_cast<std::size_t>(last - hi);
+    const std::size_t size = before + merged + after;
+    if (size > s.capacity) {
         std::uint32_t capacity = 0;
-        const std::uint32_t offset = allocate(merged, capacity);
+        const std::size_t loOffset = before, hiOffset = static_cast<std::size_t>(hi - first);
+        const std::uint32_t oldOffset = s.offset;
+        const std::uint32_t offset = allocate(size, capacity);  // may move the pool
+        ChainEntry* const to = pool_.get() + offset;
+        const ChainEntry* const from = pool_.get() + oldOffset;
+        std::memcpy(static_cast<void*>(to), from, loOffset * sizeof(ChainEntry));
+        std::memcpy(static_cast<void*>(to + loOffset + merged), from + hiOffset, after * sizeof(ChainEntry));
+        std::memcpy(static_cast<void*>(to + loOffset), scratch.data(), merged * sizeof(ChainEntry));
         release(s);
         s.offset = offset;
         s.capacity = capacity;
+    } else {
+        ChainEntry* const at = first + before;
+        std::memmove(static_cast<void*>(at + merged), hi, after * sizeof(ChainEntry));
+        std::memcpy(static_cast<void*>(at), scratch.data(), merged * sizeof(ChainEntry));
     }
-    std::memcpy(static_cast<void*>(pool_.get() + s.offset), scratch.data(), merged * sizeof(ChainEntry));
-    s.size = static_cast<std::int32_t>(merged);
+    s.size = static_cast<std::int32_t>(size);
 }
 
 void ChainMap::eraseEntry(int id, int entryId)

@@ -180,6 +180,13 @@ public:
     // not lie in this map's pool (the pool may move); scratch is the merge
     // buffer, reused from call to call.
     void addMultiple(int id, int factor, ChainRef addend, std::vector<ChainEntry>& scratch);
+    // Asks the memory for the slot of id, and for the chain of id once its
+    // slot is there, ahead of an update.
+    void prefetchSlot(int id) const { __builtin_prefetch(&slots_[static_cast<std::size_t>(id)]); }
+    void prefetchChain(int id) const
+    {
+        __builtin_prefetch(pool_.get() + slots_[static_cast<std::size_t>(id)].offset);
+    }
     // Drops the entry of entryId from chain(id), if it is there.
     void eraseEntry(int id, int entryId);
     // The generator id is gone; its block is freed.

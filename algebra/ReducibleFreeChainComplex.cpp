@@ -102,13 +102,27 @@ void ReducibleFreeChainComplex::reducePair(int q, int c, int f, int b)
         for (const ChainEntry& w : boundaries[uq - 1].chain(f))
             coboundaries[uq - 2].eraseEntry(w.first, f);
 
+    // The neighbours' chains lie anywhere in the pools: ask for all their
+    // slots first, and for each chain one update ahead.
     for (const ChainEntry& x : boundaryOfC)
+        faceCofaces.prefetchSlot(x.first);
+    for (const ChainEntry& y : coboundaryOfF)
+        cofaces.prefetchSlot(y.first);
+    for (std::size_t k = 0; k < nb; ++k) {
+        const ChainEntry& x = pairBoundary[k];
+        if (k + 1 < nb)
+            faceCofaces.prefetchChain(pairBoundary[k + 1].first);
         if (x.first != f)
             faceCofaces.addMultiple(x.first, checkedMul(-b, x.second), coboundaryOfF, mergeBuffer);
+    }
     // y's coefficient in the coboundary of f is that of f in the boundary of y.
-    for (const ChainEntry& y : coboundaryOfF)
+    for (std::size_t k = 0; k < nc; ++k) {
+        const ChainEntry& y = pairCoboundary[k];
+        if (k + 1 < nc)
+            cofaces.prefetchChain(pairCoboundary[k + 1].first);
         if (y.first != c)
             cofaces.addMultiple(y.first, checkedMul(-b, y.second), boundaryOfC, mergeBuffer);
+    }
 
     cofaces.erase(c);
     boundaries[uq - 1].erase(f);
