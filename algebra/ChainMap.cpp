@@ -103,8 +103,35 @@ void ChainMap::setChain(int id, const ChainEntry* entries, std::size_t count)
     s.offset = static_cast<std::uint32_t>(poolUsed_);
     s.size = static_cast<std::int32_t>(count);
     s.capacity = static_cast<std::uint32_t>(count);
-    std::memcpy(static_cast<void*>(pool_.get() + poolUsed_), entries, count * sizeof(ChainEntry));
+    std::copy(entries, entries + count, pool_.get() + poolUsed_);  // a few entries: no library call
     poolUsed_ += count;
+}
+
+void ChainMap::compactInIdOrder()
+{
+    std::size_t total = 0;
+    for (const Slot& s : slots_)
+        total += s.size > 0 ? static_cast<std::size_t>(s.size) : 0;
+    ChainMap compact;
+    compact.growPool(total);
+    constexpr std::size_t ahead = 16;
+    for (std::size_t id = 0; id < slots_.size(); ++id) {
+        if (id + ahead < slots_.size())
+            __builtin_prefetch(pool_.get() + slots_[id + ahead].offset);
+        Slot& s = slots_[id];
+        if (s.size <= 0)
+            continue;
+        const ChainEntry* from = pool_.get() + s.offset;
+        s.offset = static_cast<std::uint32_t>(compact.poolUsed_);
+        s.capacity = static_cast<std::uint32_t>(s.size);
+        std::copy(from, from + s.size, compact.pool_.get() + compact.poolUsed_);
+        compact.poolUsed_ += static_cast<std::size_t>(s.size);
+    }
+    pool_.swap(compact.pool_);
+    std::swap(poolUsed_, compact.poolUsed_);
+    std::swap(poolCapacity_, compact.poolCapacity_);
+    for (auto& blocks : freeBlocks_)
+        std::vector<std::uint32_t>().swap(blocks);
 }
 
 void ChainMap::setMirrorOf(const ChainMap& other)

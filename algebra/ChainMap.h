@@ -169,6 +169,9 @@ public:
     // Gives the (empty) chain of id the given entries, in a block of exactly
     // that size at the end of the pool.
     void setChain(int id, const ChainEntry* entries, std::size_t count);
+    // Rewrites the pool with the chains in increasing id and no room to
+    // spare, so that walks in id order read it front to back.
+    void compactInIdOrder();
     // Every chain of this map (all empty so far) becomes the mirror of the
     // chains of other, one dimension up or down: the entry (x, a) in the
     // chain of y there is the entry (y, a) in the chain of x here. Runs come

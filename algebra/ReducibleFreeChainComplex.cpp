@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int prefetchDistance = 16;
+
 bool isUnit(int coefficient)
 {
     return coefficient == 1 || coefficient == -1;
@@ -20,6 +22,19 @@ Chain times(int b, ChainRef chain)
     for (const ChainEntry& entry : chain)
         result.push_back({entry.first, checkedMul(b, entry.second)});
     return result;
+}
+
+// Drops id from the chain of every generator that chain lists, asking the
+// memory for the next slot and chain ahead of each.
+void eraseEverywhere(ChainMap& map, ChainRef chain, int id)
+{
+    for (const ChainEntry& e : chain)
+        map.prefetchSlot(e.first);
+    for (const ChainEntry* e = chain.begin(); e != chain.end(); ++e) {
+        if (e + 1 != chain.end())
+            map.prefetchChain((e + 1)->first);
+        map.eraseEntry(e->first, id);
+    }
 }
 
 std::size_t sizeOrZero(const ChainMap& map, int id)
@@ -96,11 +111,9 @@ void ReducibleFreeChainComplex::reducePair(int q, int c, int f, int b)
     chainEntryUpdates += (nb - 1) * nc + (nc - 1) * nb;
 
     if (q < top())
-        for (const ChainEntry& u : coboundaries[uq].chain(c))
-            boundaries[uq + 1].eraseEntry(u.first, c);
+        eraseEverywhere(boundaries[uq + 1], coboundaries[uq].chain(c), c);
     if (q > 1)
-        for (const ChainEntry& w : boundaries[uq - 1].chain(f))
-            coboundaries[uq - 2].eraseEntry(w.first, f);
+        eraseEverywhere(coboundaries[uq - 2], boundaries[uq - 1].chain(f), f);
 
     // The neighbours' chains lie anywhere in the pools: ask for all their
     // slots first, and for each chain one update ahead.
@@ -170,9 +183,15 @@ int ReducibleFreeChainComplex::reduceFirstFound()
                 }
             }
             if (coface < 0) {
-                while (position < n
-                       && (!generators.contains(position) || (face = firstUnit(generators.chain(position))) == nullptr))
+                // The chains lie in the pool in the order the build made them,
+                // not in id order: ask for them a few ids ahead.
+                while (position < n) {
+                    if (position + prefetchDistance < n)
+                        generators.prefetchChain(position + prefetchDistance);
+                    if (generators.contains(position) && (face = firstUnit(generators.chain(position))) != nullptr)
+                        break;
                     ++position;
+                }
                 if (position == n)
                     break;
                 coface = position++;

@@ -32,6 +32,15 @@ public:
 
     explicit CellSetComplexBuilder(const CellGrid<dim>& g) : grid(g) {}
 
+    // Inline, where __builtin_popcount would call a library routine on a
+    // processor baseline without the instruction.
+    static std::uint32_t bitCount(Word w)
+    {
+        w = w - ((w >> 1) & 0x55555555u);
+        w = (w & 0x33333333u) + ((w >> 2) & 0x33333333u);
+        return (((w + (w >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+    }
+
     // The number of cells; 0 leaves nothing to build.
     std::uint64_t countCells()
     {
@@ -39,7 +48,7 @@ public:
         std::uint64_t n = 0;
         for (std::int64_t w = 0; w < grid.wordCount; ++w) {
             rankBefore[static_cast<std::size_t>(w)] = static_cast<std::uint32_t>(n);
-            n += static_cast<std::uint64_t>(__builtin_popcount(grid.words[w]));
+            n += bitCount(grid.words[w]);
             if (n > std::numeric_limits<std::uint32_t>::max())
                 throw std::runtime_error("ReducibleFreeChainComplex: too many cells to number");
         }
@@ -51,6 +60,14 @@ public:
     {
         numberCells(filler);
         linkCells(filler);
+        // Made in storage order, the chains are laid out anew in id order,
+        // the order in which the reductions walk and change them.
+        std::vector<int>().swap(idOf);
+        std::vector<std::uint32_t>().swap(rankBefore);
+        for (int q = 0; q <= dim; ++q) {
+            filler.boundary(q).compactInIdOrder();
+            filler.coboundary(q).compactInIdOrder();
+        }
     }
 
 private:
@@ -81,7 +98,7 @@ private:
     std::uint32_t rank(std::int64_t pos) const
     {
         const Word below = grid.words[pos >> 5] & ((Word(1) << (pos & 31)) - 1);
-        return rankBefore[static_cast<std::size_t>(pos >> 5)] + static_cast<std::uint32_t>(__builtin_popcount(below));
+        return rankBefore[static_cast<std::size_t>(pos >> 5)] + bitCount(below);
     }
 
     void numberCells(ReducibleFreeChainComplex::Filler& filler)
