@@ -82,9 +82,11 @@ public:
 
     // Removes the coface c (cofaceIt, dimension q) and its face f (faceIt, in
     // c's boundary, coefficient +1 or -1), correcting the chains around them.
-    // Cost: one linear merge per neighbour, (|bd c| - 1) * |cobd f| +
-    // (|cobd f| - 1) * |bd c| entry updates in all, about 3 ns each on 4-D
-    // volumes; no allocation once the pools have grown.
+    // Cost: one merge per neighbour over the part of its chain between the
+    // addend's first and last ids; (|bd c| - 1) * |cobd f| + (|cobd f| - 1) *
+    // |bd c| entry updates per pair, about 12 ns each on 4-D volumes, where
+    // the faces' coboundaries grow to hundreds of entries, and about 250 ns
+    // per pair on 3-D ones; no allocation once the pools have grown.
     void reducePair(int q, ChainMap::const_iterator cofaceIt, ChainRef::iterator faceIt);
     int reduceFirstFound();
     int reduceByMeasure();

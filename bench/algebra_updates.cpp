@@ -17,6 +17,16 @@ int run(const char* file)
     auto t0 = std::chrono::steady_clock::now();
     CRef<ReducibleFreeChainComplex> complex = CoreductionEngine<CubCellSet<dim>>::buildChainComplex(reduced);
     auto t1 = std::chrono::steady_clock::now();
+    double bytes = 0, generators = 0, entries = 0;
+    for (int q = 0; q <= complex().top(); ++q) {
+        const ChainMap& bd = complex().boundaries[static_cast<std::size_t>(q)];
+        bytes += static_cast<double>(bd.bytesHeld() + complex().coboundaries[static_cast<std::size_t>(q)].bytesHeld());
+        generators += static_cast<double>(bd.size());
+        for (const auto& g : bd)
+            entries += static_cast<double>(g.second.size());
+    }
+    std::printf("complex of %.0f generators and %.0f incidences: %.0f bytes per generator\n", generators, entries,
+                generators > 0 ? bytes / generators : 0.0);
     const int pairs = complex().reduceFirstFound();
     auto t2 = std::chrono::steady_clock::now();
     const double build = std::chrono::duration<double>(t1 - t0).count();

@@ -22,8 +22,9 @@
 // cells in cell order, and along one line the storage order is the cell
 // order. Two dimensions share a line (the last coordinate even or odd), so
 // each line keeps two running ids.
-// Cost (measured): about 0.1 s and 9 bytes of working memory per cell on
-// dense 3-D volumes, besides the complex itself.
+// Cost (measured): about 130 ns per cell on dense 3-D volumes, with 4 bytes
+// of working memory per cell and 4 per word of the set, besides the complex
+// (about 42 bytes per generator there).
 // `dim`: the embedding dimension of the cell set, at least 2.
 template <int dim>
 class CellSetComplexBuilder {
@@ -194,8 +195,9 @@ private:
 
 // `P_CubCellSet`: a cell set with `dim`, the word layout that CellGrid reads
 // (`wordsBegin`, `wordCount`, `wordDims`, `paddedBitWidth`, `wordStride`).
-// Cost (measured): see CellSetComplexBuilder; the complex takes about 24
-// bytes per generator and 16 per incidence.
+// Cost (measured): see CellSetComplexBuilder; the complex takes 24 bytes
+// per generator and 16 per incidence, 42 bytes per generator in all on a
+// dense 3-D volume (18 M generators in 0.76 GB).
 template <class P_CubCellSet>
 CRef<ReducibleFreeChainComplex> CoreductionEngine<P_CubCellSet>::buildChainComplex(CRef<P_CubCellSet> setRef)
 {
