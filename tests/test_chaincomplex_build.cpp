@@ -72,20 +72,6 @@ Cells randomCells(std::mt19937& rng, int embDim, int count, int lo, int hi)
     return cells;
 }
 
-// Full cubes at random, closed under faces.
-Cells randomClosedSet(std::mt19937& rng, int embDim, int count, int side)
-{
-    std::uniform_int_distribution<int> corner(-side, side);
-    Cells cubes;
-    std::vector<int> x(static_cast<std::size_t>(embDim));
-    for (int k = 0; k < count; ++k) {
-        for (int& v : x)
-            v = 2 * corner(rng) + 1;
-        cubes.insert(cell(x));
-    }
-    return closure(cubes);
-}
-
 Cells randomSubset(std::mt19937& rng, const Cells& cells, int percent)
 {
     std::uniform_int_distribution<int> roll(0, 99);
@@ -161,16 +147,6 @@ TEST(ChainComplexBuild, EveryFailedAllocationBecomesTheDocumentedError)
         ASSERT_EQ(error, "Memory request for ReducibleFreeChainComplex from set<GeneratorType2> failed")
             << "allocation " << failAt;
     }
-}
-
-// The walked cells inserted one at a time, the way the stage is described.
-template <int dim>
-Cells walkedCells(const CubCellSet<dim>& set)
-{
-    Cells cells;
-    for (typename CubCellSet<dim>::PointCoordIter it(set); it < set.bitEnd(); ++it)
-        cells.insert(ElementaryCell(it.coords, dim));
-    return cells;
 }
 
 template <int dim>

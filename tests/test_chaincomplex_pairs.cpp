@@ -65,15 +65,6 @@ int expectSameReductions(BuildFlat buildFlat, const Cells& cells)
     return firstFoundPairs;
 }
 
-template <int dim>
-Cells cellsOfSet(const CubCellSet<dim>& set)
-{
-    Cells cells;
-    for (typename CubCellSet<dim>::PointCoordIter it(set); it < set.bitEnd(); ++it)
-        cells.insert(ElementaryCell(it.coords, dim));
-    return cells;
-}
-
 // Random full cubes of a box of side m, with their closures, in a cell set
 // that the reduce stage then shaves and coreduces.
 template <int dim>
@@ -117,7 +108,7 @@ void expectSameAfterTheReduceStage(std::mt19937& rng, int m)
     for (int percent : {30, 50, 70, 90}) {
         SCOPED_TRACE(::testing::Message() << "dimension " << dim << ", " << percent << "%");
         CRef<CubCellSet<dim>> set = reducedRandomSet<dim>(rng, m, percent);
-        const Cells cells = cellsOfSet(set());
+        const Cells cells = walkedCells(set());
         pairs += expectSameReductions([&] { return CoreductionEngine<CubCellSet<dim>>::buildChainComplex(set); },
                                       cells);
     }
@@ -137,20 +128,6 @@ TEST(ChainComplexPairs, SameAsTheReferenceAfterTheReduceStage)
     expectSameAfterTheReduceStage<5>(rng, 4);
 }
 
-// Full cubes at random, closed under faces, and parts of them.
-Cells randomClosedCells(std::mt19937& rng, int embDim, int count, int side)
-{
-    std::uniform_int_distribution<int> corner(-side, side);
-    Cells cubes;
-    std::vector<int> x(static_cast<std::size_t>(embDim));
-    for (int k = 0; k < count; ++k) {
-        for (int& v : x)
-            v = 2 * corner(rng) + 1;
-        cubes.insert(cell(x));
-    }
-    return closure(cubes);
-}
-
 TEST(ChainComplexPairs, SameAsTheReferenceOnSmallSets)
 {
     std::mt19937 rng(4242);
@@ -159,7 +136,7 @@ TEST(ChainComplexPairs, SameAsTheReferenceOnSmallSets)
     for (int embDim = 2; embDim <= 5; ++embDim)
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(::testing::Message() << "embDim " << embDim << " round " << round);
-            const Cells closed = randomClosedCells(rng, embDim, counts[embDim], 3);
+            const Cells closed = randomClosedSet(rng, embDim, counts[embDim], 3);
             expectSameReductions([&] { return complexOf(closed); }, closed);
             // Missing faces: boundaries that are not those of a closed set.
             Cells part;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "algebra/ReducibleFreeChainComplex.h"
+#include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "shell/CRef.h"
 
@@ -100,6 +101,30 @@ inline Cells randomCubicalSet(std::mt19937& rng, int width, int percent)
                 if (roll(rng) < percent)
                     cubes.insert(cell({2 * x + 1, 2 * y + 1, 2 * z + 1}));
     return closure(cubes);
+}
+
+// Full cubes at random corners in [-side, side], closed under faces.
+inline Cells randomClosedSet(std::mt19937& rng, int embDim, int count, int side)
+{
+    std::uniform_int_distribution<int> corner(-side, side);
+    Cells cubes;
+    std::vector<int> x(static_cast<std::size_t>(embDim));
+    for (int k = 0; k < count; ++k) {
+        for (int& v : x)
+            v = 2 * corner(rng) + 1;
+        cubes.insert(cell(x));
+    }
+    return closure(cubes);
+}
+
+// The cells of a cell set, walked bit by bit and inserted one at a time.
+template <int dim>
+Cells walkedCells(const CubCellSet<dim>& set)
+{
+    Cells cells;
+    for (typename CubCellSet<dim>::PointCoordIter it(set); it < set.bitEnd(); ++it)
+        cells.insert(ElementaryCell(it.coords, dim));
+    return cells;
 }
 
 inline CRef<ReducibleFreeChainComplex> complexOf(const Cells& cells)
