@@ -1,5 +1,6 @@
 #pragma once
 // The build stage: every cell left in the set becomes a generator.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -106,6 +107,12 @@ private:
     {
         // Per line: the cells with an even and with an odd last coordinate.
         const std::size_t lines = static_cast<std::size_t>(grid.bitStride[dim - 1]);
+        // A set much thinner along its last axis than it is sparse would
+        // need far more line counters than cells: number by sorting instead.
+        if (lines > 4 * std::size_t{rankBefore.back()} + 65536) {
+            numberBySorting(filler);
+            return;
+        }
         nextId[0].assign(lines, 0);
         nextId[1].assign(lines, 0);
         forEachCell([&](std::int64_t, std::size_t line, const int* x) { ++nextId[x[dim - 1] & 1][line]; });
@@ -144,6 +151,57 @@ private:
         });
         std::vector<std::uint32_t>().swap(nextId[0]);
         std::vector<std::uint32_t>().swap(nextId[1]);
+    }
+
+    // The cells sorted in cell order by keys that pack the coordinates,
+    // axis 0 in the highest bits; then numbered in that order.
+    void numberBySorting(ReducibleFreeChainComplex::Filler& filler)
+    {
+        int shift[dim];
+        int bits = 0;
+        for (int i = dim - 1; i >= 0; --i) {
+            shift[i] = bits;
+            while ((std::int64_t(1) << (bits - shift[i])) < grid.width[i])
+                ++bits;
+        }
+        if (bits > 64)
+            throw std::runtime_error("ReducibleFreeChainComplex: cell coordinates too wide to sort");
+        std::vector<std::uint64_t> keys;
+        keys.reserve(rankBefore.back());
+        forEachCell([&](std::int64_t, std::size_t, const int* x) {
+            std::uint64_t key = 0;
+            for (int i = 0; i < dim; ++i)
+                key |= std::uint64_t(x[i]) << shift[i];
+            keys.push_back(key);
+        });
+        std::sort(keys.begin(), keys.end());
+        auto coordinate = [&](std::uint64_t key, int i) {
+            const int width = (i == 0 ? bits : shift[i - 1]) - shift[i];
+            return static_cast<int>((key >> shift[i]) & ((std::uint64_t(1) << width) - 1));
+        };
+        auto dimensionOf = [&](std::uint64_t key) {
+            int q = 0;
+            for (int i = 0; i < dim; ++i)
+                q += coordinate(key, i) & 1;
+            return q;
+        };
+        std::size_t total[dim + 1] = {};
+        for (std::uint64_t key : keys)
+            ++total[dimensionOf(key)];
+        for (int q = 0; q <= dim; ++q) {
+            if (total[q] > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+                throw std::runtime_error("ReducibleFreeChainComplex: too many generators in one dimension");
+            filler.addGenerators(q, total[q]);
+            total[q] = 0;
+        }
+        idOf.resize(rankBefore.back());
+        for (std::uint64_t key : keys) {
+            std::int64_t pos = 0;
+            for (int i = 0; i < dim; ++i)
+                pos += coordinate(key, i) * grid.bitStride[i];
+            const int q = dimensionOf(key);
+            idOf[rank(pos)] = static_cast<int>(total[q]++);
+        }
     }
 
     void linkCells(ReducibleFreeChainComplex::Filler& filler)

@@ -189,6 +189,10 @@ TEST(ChainComplexBuild, BuildStageMatchesInsertingTheWalkedCells)
     // Axes far wider than the number of cells.
     expectStageMatches<2>({70001, 3}, 1, rng);
     expectStageMatches<3>({3, 70001, 2}, 1, rng);
+    // A dense set one layer thick along the last axis, and a 4-D one two
+    // layers thick: more lines than cells.
+    expectStageMatches<3>({3, 70001, 1}, 50, rng);
+    expectStageMatches<4>({5, 3, 9001, 2}, 40, rng);
 }
 
 }  // namespace
