@@ -186,8 +186,12 @@ class ReducibleFreeChainComplex::CellRecords {
 public:
     explicit CellRecords(int embDim) : width(static_cast<std::size_t>(embDim)) {}
 
-    void add(const int* coords) { values.insert(values.end(), coords, coords + width); }
-    std::size_t size() const { return values.size() / std::max<std::size_t>(width, 1); }
+    void add(const int* coords)
+    {
+        values.insert(values.end(), coords, coords + width);
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
     const int* record(std::size_t k) const { return values.data() + k * width; }
 
     // The id of the record equal to key, or -1. Every record before cursor
@@ -222,6 +226,7 @@ private:
     }
 
     std::size_t width;
+    std::size_t count_ = 0;
     std::vector<int> values;
 };
 

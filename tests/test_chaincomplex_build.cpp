@@ -116,6 +116,7 @@ TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnSetsMissingFaces)
 TEST(ChainComplexBuild, EdgeCasesMatchTheLiteralConstruction)
 {
     expectMatchesLiteral(Cells());
+    expectMatchesLiteral(Cells{ElementaryCell()});                 // embedding dimension 0: one point
     expectMatchesLiteral(cellsOf({{1, 1}}));                      // a square without faces
     expectMatchesLiteral(cellsOf({{-1, 0}, {-2, 0}, {0, 0}}));     // negative coordinates
     expectMatchesLiteral(cellsOf({{0, 0, 4}, {6, 2, 2}}));          // points only
