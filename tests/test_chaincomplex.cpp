@@ -232,6 +232,27 @@ TEST(ChainComplex, FirstFoundGoesBackToAnEarlierGeneratorThatGainedAUnit)
     EXPECT_TRUE(resumed().boundaries[0].empty());
 }
 
+TEST(ChainComplex, FirstFoundTakesTheSmallestOfSeveralEarlierGenerators)
+{
+    // Reducing (edge 2, vertex 0) turns both 2 v0 + 3 v1 and 3 v0 + 4 v1
+    // into v1: the restarting walk takes edge 0 first, not edge 1.
+    BoundaryTable table(2);
+    table[0] = {{0, {}}, {1, {}}};
+    table[1] = {{0, {{0, 2}, {1, 3}}}, {1, {{0, 3}, {1, 4}}}, {2, {{0, 1}, {1, 1}}}};
+    auto resumed = complexOf(table);
+    auto literal = complexOf(table);
+    resumed().reductionLogEnabled = true;
+    EXPECT_EQ(resumed().reduceFirstFound(), 2);
+    EXPECT_EQ(literalFirstFound(literal()), 2);
+    ASSERT_EQ(resumed().reductionLog.size(), 2u);
+    EXPECT_EQ(resumed().reductionLog[0].coface, 2);
+    EXPECT_EQ(resumed().reductionLog[0].face, 0);
+    EXPECT_EQ(resumed().reductionLog[1].coface, 0);
+    EXPECT_EQ(resumed().reductionLog[1].face, 1);
+    EXPECT_EQ(resumed().boundaries, literal().boundaries);
+    EXPECT_TRUE(resumed().boundaries[1].at(1).empty());
+}
+
 TEST(ChainComplex, AllStrategiesLeaveNoUnit)
 {
     std::mt19937 rng(2718);

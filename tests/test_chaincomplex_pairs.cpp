@@ -41,8 +41,10 @@ void expectSameChains(const ReducibleFreeChainComplex& flat, const MapComplex& r
 
 // Builds both complexes afresh for every strategy and reduces them; returns
 // the number of pairs of the first-found walk.
-template <class BuildFlat>
-int expectSameReductions(BuildFlat buildFlat, const Cells& cells)
+// `BuildFlat`: callable without arguments, giving a CRef to a new flat
+// complex; `Source`: what MapComplex is built from.
+template <class BuildFlat, class Source>
+int expectSameReductions(BuildFlat buildFlat, const Source& cells)
 {
     int firstFoundPairs = 0;
     for (const Strategy& s : strategies) {
@@ -145,6 +147,37 @@ TEST(ChainComplexPairs, SameAsTheReferenceOnSmallSets)
                     part.insert(c);
             expectSameReductions([&] { return complexOf(part); }, part);
         }
+}
+
+// Random coefficients, mostly 2 and 3 in size: after a few pairs, several earlier
+// generators gain units at once, so the order in which the walk comes back
+// to them decides the pairs.
+TEST(ChainComplexPairs, SameAsTheReferenceWithRandomCoefficients)
+{
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> coefficient(-3, 3);
+    std::uniform_int_distribution<int> roll(0, 99);
+    int pairs = 0;
+    for (int top = 2; top <= 5; ++top)
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(::testing::Message() << "top " << top << " round " << round);
+            const int n = 16;
+            BoundaryTable table(static_cast<std::size_t>(top) + 1);
+            for (int q = 0; q <= top; ++q)
+                for (int id = 0; id < n; ++id) {
+                    std::map<int, int>& chain = table[static_cast<std::size_t>(q)][id];
+                    for (int f = 0; q > 0 && f < n; ++f)
+                        if (roll(rng) < 40) {
+                            // Mostly 2 and 3, so that generators are passed
+                            // over and gain their units later.
+                            const int v = coefficient(rng);
+                            if (v != 0)
+                                chain[f] = roll(rng) < 80 && (v == 1 || v == -1) ? 2 * v : v;
+                        }
+                }
+            pairs += expectSameReductions([&] { return complexOf(table); }, table);
+        }
+    EXPECT_GT(pairs, 100);
 }
 
 }  // namespace

@@ -56,6 +56,18 @@ public:
             }
     }
 
+    // From boundary maps, per dimension generator id -> (face id ->
+    // coefficient); the coboundaries are their mirror.
+    explicit MapComplex(const std::vector<ChainMap>& table) : boundaries(table), coboundaries(table.size())
+    {
+        for (std::size_t q = 0; q < table.size(); ++q)
+            for (const auto& g : table[q]) {
+                coboundaries[q][g.first];
+                for (const auto& e : g.second)
+                    coboundaries[q - 1][e.first][g.first] = e.second;
+            }
+    }
+
     int top() const { return static_cast<int>(boundaries.size()) - 1; }
 
     void reducePair(int q, int c, int f)
