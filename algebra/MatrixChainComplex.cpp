@@ -32,7 +32,8 @@ void checkSmithMatricesFit(const std::vector<int>& counts, std::uint64_t physica
 {
     // The boundary matrices kept for the whole computation, plus the working
     // set of the largest diagonalization: a copy of its matrix and the two
-    // square transformation matrices of its columns. Exact in long double.
+    // square transformation matrices of its columns; in long double, so no
+    // product or sum wraps.
     long double kept = 0, largestWork = 0;
     for (std::size_t d = 1; d < counts.size(); ++d) {
         const long double rows = counts[d - 1], cols = counts[d];
