@@ -51,9 +51,10 @@ public:
         }
     };
 
-    // What every constructor fills: one dimension after another, the
-    // generators' boundaries in increasing id, then the coboundaries as their
-    // mirror. The build stage fills the same way straight from a cell set.
+    // What every constructor fills through: the generators of each
+    // dimension, then their chains. The constructors give the boundaries and
+    // take the coboundaries as their mirror; the build stage gives both
+    // directions straight from a cell set.
     class Filler;
 
     // From a set of cells of one embedding dimension; faces missing from the
