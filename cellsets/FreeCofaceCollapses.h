@@ -5,9 +5,163 @@
 // during its search and set again afterwards, which is sound only when the
 // set is closed under faces: any other set is left untouched.
 //
-// The search keeps no visited marks, so its queue may hold a cell many times
-// and the order of turns decides which pairs go; each entry is one 64-bit
-// packed cell, from which the word, bit and coordinates are recovered.
+// The search keeps no visited marks, and the order of its turns, repeats
+// included, decides which pairs go. Every turn (of a cell c: c and its single
+// face f go, or c stays) appends the cofaces then set of one cell (f, or c)
+// to the queue. The queue holds that cell instead of its cofaces, and its
+// cofaces are taken when it reaches the front, each tested just before its
+// own turn. This is exact: bits are only cleared during a search (the start
+// vertex, the one bit set again, is never a coface), so a coface set at the
+// push and still set at its turn is exactly one that the search of single
+// entries would not skip, and the turns run in the same order.
+//
+// Cost, in time and memory: one turn per entry of the search of single
+// entries, which grows about twenty-fold with each dimension on sets that
+// nothing shaves first (the boundary of the unit cube: 40 turns per cell in
+// 10-D, 210 in 11-D), at about 10 ns a turn; the queue holds one key of 4
+// bytes (8 on grids whose coordinates need more than 32 bits) per turn still
+// waiting to be expanded.
+#include <cstdint>
+#include <deque>
+
+#include "cellsets/CofaceSearchStats.h"
+
+// The search on one grid. Key is the unsigned integer type into which the
+// grid packs a cell (std::uint32_t or std::uint64_t); it must hold every
+// field of CellGrid::keyShift.
+template <int dim, class Key>
+class CofaceSearch {
+public:
+    using Grid = CellGrid<dim>;
+    using Word = typename Grid::Word;
+
+    explicit CofaceSearch(const Grid& grid) : g(grid)
+    {
+        for (int i = 0; i < dim; ++i) {
+            stride[i] = g.bitStride[i];
+            unit[i] = Key(1) << g.keyShift[i];
+            last[i] = g.width[i] - 1;
+        }
+    }
+
+    // The search from the start vertex at bit position pos with coordinates x.
+    void run(std::int64_t pos, const int* x)
+    {
+        clear(pos);
+        // The start vertex's own turn: a vertex has no face, so it stays and
+        // queues its cofaces.
+        Key key = 0;
+        for (int i = 0; i < dim; ++i)
+            key |= Key(x[i]) << g.keyShift[i];
+        push(key, pos, x);
+        while (!queue.empty()) {
+            const Key h = queue.front();
+            queue.pop_front();
+            expand(h);
+        }
+    }
+
+    CofaceSearchStats stats;
+
+private:
+    bool isSet(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
+    void clear(std::int64_t pos) const { g.words[pos >> 5] &= ~(Word(1) << (pos & 31)); }
+
+    void decode(Key key, int* x, std::int64_t& pos) const
+    {
+        pos = 0;
+        for (int i = 0; i < dim; ++i) {
+            x[i] = static_cast<int>((key >> g.keyShift[i]) & g.keyMask[i]);
+            pos += x[i] * stride[i];
+        }
+    }
+
+    // Whether the cell has a coface in the set; one that has none now never
+    // gets one again during the search, and its entry would expand to nothing.
+    bool hasSetCoface(std::int64_t pos, const int* x) const
+    {
+        for (int i = 0; i < dim; ++i) {
+            if (x[i] & 1)
+                continue;
+            if (x[i] > 0 && isSet(pos - stride[i]))
+                return true;
+            if (x[i] < last[i] && isSet(pos + stride[i]))
+                return true;
+        }
+        return false;
+    }
+
+    void push(Key key, std::int64_t pos, const int* x)
+    {
+        if (!hasSetCoface(pos, x))
+            return;
+        queue.push_back(key);
+        stats.pushed(queue.size());
+    }
+
+    // The turns of the cofaces of cell h, axis by axis, the lower first.
+    void expand(Key h)
+    {
+        int x[dim];
+        std::int64_t pos;
+        decode(h, x, pos);
+        for (int i = 0; i < dim; ++i) {
+            if (x[i] & 1)
+                continue;
+            if (x[i] > 0 && isSet(pos - stride[i])) {
+                --x[i];
+                turn(h - unit[i], pos - stride[i], x);
+                ++x[i];
+            }
+            if (x[i] < last[i] && isSet(pos + stride[i])) {
+                ++x[i];
+                turn(h + unit[i], pos + stride[i], x);
+                --x[i];
+            }
+        }
+    }
+
+    // The turn of a set cell c: when exactly one of its faces is set, both go
+    // and the face's cofaces are queued; otherwise c stays and queues its own.
+    void turn(Key c, std::int64_t pos, int* x)
+    {
+        stats.turn();
+        int found = -1;
+        std::int64_t facePos = 0;
+        for (int j = 0; j < dim; ++j) {
+            if (!(x[j] & 1))
+                continue;
+            for (int d = -1; d <= 1; d += 2) {
+                const std::int64_t p = pos + d * stride[j];
+                if (!isSet(p))
+                    continue;
+                if (found >= 0) {
+                    push(c, pos, x);
+                    return;
+                }
+                found = 2 * j + (d > 0);
+                facePos = p;
+            }
+        }
+        if (found < 0) {
+            push(c, pos, x);
+            return;
+        }
+        clear(pos);
+        clear(facePos);
+        const int j = found >> 1;
+        const int d = found & 1 ? 1 : -1;
+        x[j] += d;
+        push(d > 0 ? c + unit[j] : c - unit[j], facePos, x);
+        x[j] -= d;
+    }
+
+    const Grid& g;
+    std::int64_t stride[dim];
+    Key unit[dim];
+    std::int64_t last[dim];
+    std::deque<Key> queue; // empty again after every search
+};
 
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollapses()
@@ -15,29 +169,21 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
     if (!isClosedUnderFaces())
         return 0;
     const Grid g(*this);
+    if (g.empty())
+        return 0;
+    const int keyBits = g.keyShift[dim - 1] + __builtin_popcountll(g.keyMask[dim - 1]);
+    return keyBits <= 32 ? sweepVertices(CofaceSearch<dim, std::uint32_t>(g))
+                         : sweepVertices(CofaceSearch<dim, std::uint64_t>(g));
+}
+
+// Search is a CofaceSearch of this grid.
+template <class P_EuclSet, class P_CubCellSetSimplificator>
+template <class Search>
+std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::sweepVertices(Search&& search)
+{
+    const Grid g(*this);
     std::int64_t searches = 0;
-    std::deque<std::uint64_t> queue; // empty again after every search
-
-    auto search = [&](Cell start) {
-        start.clearBit();
-        queue.push_back(start.key);
-        bool first = true;
-        while (!queue.empty()) {
-            Cell c = g.cellAt(queue.front());
-            queue.pop_front();
-            if (!first && !c.isSet())
-                continue; // removed after it was queued
-            first = false;
-            Cell f;
-            if (isFreeCoface(c, f)) {
-                c.clearBit();
-                f.clearBit();
-                collectCofaces(f, queue);
-            } else
-                collectCofaces(c, queue);
-        }
-    };
-
+    search.stats.begin(this->cardinality());
     // Vertices lie on the lines whose coordinates are all even, at even bits.
     g.forEachRow([&](std::int64_t base, const int* x) {
         for (int i = 1; i < dim; ++i)
@@ -52,13 +198,14 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
                 const int b = __builtin_ctz(cand);
                 ++searches;
                 Cell start = g.cellInRow(base, x, int(32 * k + b));
-                search(start);
+                search.run(start.pos, start.x);
                 start.setBit();
                 done = b == 31 ? ~Word(0) : (Word(2) << b) - 1;
             }
         }
         return true;
     });
+    search.stats.end();
     return searches;
 }
 
