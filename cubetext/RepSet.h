@@ -147,8 +147,12 @@ ESET readElement(TextScanner& in, std::vector<int>& values)
 // 11-D boundary of the unit cube, 9.3 MB, reads at about 100 MB/s); each
 // element is one array and one set node, inserted in constant time when the
 // text lists the elements in order.
-template <class ESET>
-std::istream& operator>>(std::istream& is, RepSet<ESET>& set)
+//
+// readRepSet is that reader with a way out: when stopAfterFirst (a callable
+// taking an int, returning bool) is true for the embedding dimension of the
+// first element, it returns with that element alone in the set.
+template <class ESET, class StopAfterFirst>
+std::istream& readRepSet(std::istream& is, RepSet<ESET>& set, StopAfterFirst stopAfterFirst)
 {
     TextScanner in(is);
     char c = 0;
@@ -161,6 +165,8 @@ std::istream& operator>>(std::istream& is, RepSet<ESET>& set)
     ESET e = repset::readElement<ESET>(in, values);
     const int n = e.embDim;
     set.insert(std::move(e));
+    if (stopAfterFirst(n))
+        return is;
     for (;;) {
         if (!in.nextChar(c))
             throw std::runtime_error("operator>>(std::istream&,RepSet<ESET>&): '}' or ',' expected");
@@ -175,6 +181,12 @@ std::istream& operator>>(std::istream& is, RepSet<ESET>& set)
             throw EmbDimException("operator>>(std::istream&,RepSet<ESET>&): inconsistent embedding dimension found on input!");
         set.insert(std::move(next));
     }
+}
+
+template <class ESET>
+std::istream& operator>>(std::istream& is, RepSet<ESET>& set)
+{
+    return readRepSet(is, set, [](int) { return false; });
 }
 
 // Not the notation the reader accepts: no separator between elements.
