@@ -64,7 +64,12 @@ public:
     CofaceSearchStats stats;
 
 private:
-    bool isSet(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
+    // Up to this dimension a turn reads all its neighbours at once; above it
+    // the faces are read one by one up to the second set, which saves more.
+    static constexpr int wholeNeighbourhood = 6;
+
+    unsigned bit(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
+    bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
     void clear(std::int64_t pos) const { g.words[pos >> 5] &= ~(Word(1) << (pos & 31)); }
 
     void decode(Key key, int* x, std::int64_t& pos) const
@@ -126,6 +131,35 @@ private:
     void turn(Key c, std::int64_t pos, int* x)
     {
         stats.turn();
+        if constexpr (dim <= wholeNeighbourhood) {
+            // All neighbours in one pass: bits 2i and 2i+1 are the lower and
+            // the upper one along axis i.
+            std::uint32_t set = 0, odd = 0;
+            for (int i = 0; i < dim; ++i) {
+                const bool lo = x[i] > 0, hi = x[i] < last[i];
+                set |= (bit(lo ? pos - stride[i] : pos) & lo) << 2 * i;
+                set |= (bit(hi ? pos + stride[i] : pos) & hi) << (2 * i + 1);
+                odd |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
+            }
+            const std::uint32_t faces = set & odd;
+            if (!faces || (faces & (faces - 1))) {
+                if (set & ~odd) {
+                    queue.push_back(c);
+                    stats.pushed(queue.size());
+                }
+                return;
+            }
+            const int n = __builtin_ctz(faces);
+            const int j = n >> 1;
+            const int d = n & 1 ? 1 : -1;
+            const std::int64_t facePos = pos + d * stride[j];
+            clear(pos);
+            clear(facePos);
+            x[j] += d;
+            push(d > 0 ? c + unit[j] : c - unit[j], facePos, x);
+            x[j] -= d;
+            return;
+        }
         int found = -1;
         std::int64_t facePos = 0;
         for (int j = 0; j < dim; ++j) {
