@@ -8,7 +8,7 @@ usage: make_highdim.py DIR [DMIN] [DMAX]
                        cell is a free face (DMIN..DMAX, default 6..12)
   solid5.bmd, solid6.bmd   a solid block of full cubes (16^5, 8^6 with axis 0
                        padded to a word, all bits of the valid columns set)
-  noise5.bmd, noise6.bmd   random full cubes at density 3/4 (10^5, 6^6)
+  noise5.bmd, noise6.bmd   random full cubes at density 3/4 (8^5, 6^6)
 """
 import itertools
 import os
@@ -60,7 +60,7 @@ def main():
     rng = random.Random(20261227)
     write_block(os.path.join(out, "solid5.bmd"), 5, 16, lambda n: [0xFFFFFFFF] * n)
     write_block(os.path.join(out, "solid6.bmd"), 6, 8, lambda n: [0xFFFFFFFF] * n)
-    write_block(os.path.join(out, "noise5.bmd"), 5, 10, lambda n: random_words(rng, n, 0.75))
+    write_block(os.path.join(out, "noise5.bmd"), 5, 8, lambda n: random_words(rng, n, 0.75))
     write_block(os.path.join(out, "noise6.bmd"), 6, 6, lambda n: random_words(rng, n, 0.75))
 
 

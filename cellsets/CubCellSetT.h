@@ -29,6 +29,8 @@ struct EuclSetDim<EuclBitSetT<P_BitSet, d>> {
     static constexpr int value = d;
 };
 
+// P_EuclSet: an EuclBitSetT<P_BitSet,dim>, whose words and layout the set is;
+// P_CubCellSetSimplificator: any type, it takes no part.
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 class CubCellSetT : public P_EuclSet {
 public:

@@ -16,11 +16,15 @@
 // entries would not skip, and the turns run in the same order.
 //
 // Cost, in time and memory: one turn per entry of the search of single
-// entries, which grows about twenty-fold with each dimension on sets that
-// nothing shaves first (the boundary of the unit cube: 40 turns per cell in
-// 10-D, 210 in 11-D), at about 10 ns a turn; the queue holds one key of 4
-// bytes (8 on grids whose coordinates need more than 32 bits) per turn still
-// waiting to be expanded.
+// entries, about 25 ns a turn in 11-D and 12-D. On sets that nothing shaves
+// first the turns per cell grow four- to sixfold with each dimension (the boundary
+// of the unit cube: 9 turns per cell in 9-D, 40 in 10-D, 215 in 11-D, 1241 in
+// 12-D, 16.5 s), and so does the queue, one key of 4 bytes (8 where the
+// coordinates need more than 32 bits) per turn whose cofaces are still to
+// come: at most 62 per cell in 11-D, 352 (750 MB) in 12-D. Such an entry can
+// act differently when it is taken again, since the set changed in between,
+// so none of them is dropped. Sets of full cubes in 3-D to 6-D take 2 to 10
+// turns per cell.
 #include <cstdint>
 #include <deque>
 
@@ -217,7 +221,8 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::sweepVertices(Se
 {
     const Grid g(*this);
     std::int64_t searches = 0;
-    search.stats.begin(this->cardinality());
+    if constexpr (countCofaceQueue)
+        search.stats.begin(this->cardinality());
     // Vertices lie on the lines whose coordinates are all even, at even bits.
     g.forEachRow([&](std::int64_t base, const int* x) {
         for (int i = 1; i < dim; ++i)

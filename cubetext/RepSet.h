@@ -113,7 +113,8 @@ RepSet<ESET> operator+(const RepSet<ESET>& a, const RepSet<ESET>& b)
 
 namespace repset {
 
-// One element in the product notation: factors joined by 'x'. After a
+// One element in the product notation: factors joined by 'x'. ESET as for
+// the reader below. After a
 // factor, the end of the input ends the product (the stream keeps its failed
 // state) and any character but 'x' goes back. A failing factor throws and
 // leaves values partly filled; the caller inserts nothing then.
