@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cellsets/CubCellSetT.h"
+#include "tests/test_collapse_support.h"
 #include "tests/test_cubcellset_cells.h"
 
 namespace {
@@ -21,6 +22,8 @@ namespace {
 using cellstest::CellList;
 using cellstest::Coords;
 using cellstest::cellsOf;
+using collapsetest::addBox;
+using collapsetest::makeSet;
 
 // Storage order: the last axis decides first, axis 0 runs fastest.
 struct StorageOrder {
@@ -148,15 +151,6 @@ struct Reference {
 };
 
 template <int dim>
-std::unique_ptr<CubCellSet<dim>> makeSet(const std::vector<int>& widths, const CellList& cells)
-{
-    auto s = std::make_unique<CubCellSet<dim>>(widths.data(), true);
-    for (const Coords& x : cells)
-        s->setPoint(x.data());
-    return s;
-}
-
-template <int dim>
 Reference referenceOf(const CubCellSet<dim>& s)
 {
     const CellList cells = cellsOf(s);
@@ -180,22 +174,6 @@ void checkAgainstReference(const std::vector<int>& widths, const CellList& cells
     Reference rt = referenceOf(*t);
     EXPECT_EQ(t->freeCofaceCollapses(), rt.freeCofaceCollapses());
     ASSERT_EQ(cellsOf(*t), rt.list());
-}
-
-// The closure of the box of cells lo..hi added to cells.
-void addBox(CellList& cells, const Coords& lo, const Coords& hi)
-{
-    Coords x = lo;
-    for (;;) {
-        cells.insert(x);
-        std::size_t j = 0;
-        while (j < x.size() && ++x[j] > hi[j]) {
-            x[j] = lo[j];
-            ++j;
-        }
-        if (j == x.size())
-            return;
-    }
 }
 
 // Closures of random cells in a grid of random odd widths: some sparse
