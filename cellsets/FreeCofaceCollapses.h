@@ -19,9 +19,9 @@
 // entries, about 25 ns a turn in 11-D and 12-D. On sets that nothing shaves
 // first the turns per cell grow four- to sixfold with each dimension (the boundary
 // of the unit cube: 9 turns per cell in 9-D, 40 in 10-D, 215 in 11-D, 1241 in
-// 12-D, 16.5 s), and so does the queue, one key of 4 bytes (8 where the
-// coordinates need more than 32 bits) per turn whose cofaces are still to
-// come: at most 62 per cell in 11-D, 352 (750 MB) in 12-D. Such an entry can
+// 12-D, 16.5 s), and so does the queue, one key in the bytes the grid needs
+// (3 in 12-D, 4 for most 3-D sets) per turn whose cofaces are still to
+// come: at most 62 per cell in 11-D, 352 in 12-D. Such an entry can
 // act differently when it is taken again, since the set changed in between,
 // so none of them is dropped. Sets of full cubes in 3-D to 6-D take 2 to 10
 // turns per cell.
@@ -29,6 +29,7 @@
 #include <deque>
 
 #include "cellsets/CofaceSearchStats.h"
+#include "cellsets/KeyQueue.h"
 
 // The search on one grid. Key is the unsigned integer type into which the
 // grid packs a cell (std::uint32_t or std::uint64_t); it must hold every
@@ -39,7 +40,8 @@ public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
-    explicit CofaceSearch(const Grid& grid) : g(grid)
+    // keyBits: the bits of the grid's packed keys, at most those of Key.
+    CofaceSearch(const Grid& grid, int keyBits) : g(grid), queue((keyBits + 7) / 8)
     {
         for (int i = 0; i < dim; ++i) {
             stride[i] = g.bitStride[i];
@@ -59,9 +61,7 @@ public:
             key |= Key(x[i]) << g.keyShift[i];
         push(key, pos, x);
         while (!queue.empty()) {
-            const Key h = queue.front();
-            queue.pop_front();
-            expand(h);
+            expand(queue.pop());
         }
     }
 
@@ -104,7 +104,7 @@ private:
     {
         if (!hasSetCoface(pos, x))
             return;
-        queue.push_back(key);
+        queue.push(key);
         stats.pushed(queue.size());
     }
 
@@ -148,7 +148,7 @@ private:
             const std::uint32_t faces = set & odd;
             if (!faces || (faces & (faces - 1))) {
                 if (set & ~odd) {
-                    queue.push_back(c);
+                    queue.push(c);
                     stats.pushed(queue.size());
                 }
                 return;
@@ -198,7 +198,7 @@ private:
     std::int64_t stride[dim];
     Key unit[dim];
     std::int64_t last[dim];
-    std::deque<Key> queue; // empty again after every search
+    KeyQueue<Key> queue; // empty again after every search
 };
 
 template <class P_EuclSet, class P_CubCellSetSimplificator>
@@ -210,8 +210,8 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
     if (g.empty())
         return 0;
     const int keyBits = g.keyShift[dim - 1] + __builtin_popcountll(g.keyMask[dim - 1]);
-    return keyBits <= 32 ? sweepVertices(CofaceSearch<dim, std::uint32_t>(g))
-                         : sweepVertices(CofaceSearch<dim, std::uint64_t>(g));
+    return keyBits <= 32 ? sweepVertices(CofaceSearch<dim, std::uint32_t>(g, keyBits))
+                         : sweepVertices(CofaceSearch<dim, std::uint64_t>(g, keyBits));
 }
 
 // Search is a CofaceSearch of this grid.
