@@ -31,21 +31,44 @@
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
 
-// The search on one grid. Key is the unsigned integer type into which the
-// grid packs a cell (std::uint32_t or std::uint64_t); it must hold every
-// field of CellGrid::keyShift.
+// The bits a cell key needs along each axis of the grid, and their sum.
+// Along axis 0 only the columns that can hold a set cell count: when the
+// padding columns are clear they stay so, and no search queues a cell there.
+template <int dim>
+struct CofaceKeyLayout {
+    int shift[dim] = {};
+    std::uint64_t mask[dim] = {};
+    int bits = 0;
+
+    CofaceKeyLayout(const CellGrid<dim>& g, std::int64_t width0)
+    {
+        for (int i = 0; i < dim; ++i) {
+            const std::int64_t w = i == 0 ? width0 : g.width[i];
+            int b = 0;
+            while ((std::int64_t(1) << b) < w)
+                ++b;
+            shift[i] = bits;
+            mask[i] = (std::uint64_t(1) << b) - 1;
+            bits += b;
+        }
+    }
+};
+
+// The search on one grid. Key is the unsigned integer type into which a
+// cell is packed (std::uint32_t or std::uint64_t); it must hold the bits of
+// the layout.
 template <int dim, class Key>
 class CofaceSearch {
 public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
-    // keyBits: the bits of the grid's packed keys, at most those of Key.
-    CofaceSearch(const Grid& grid, int keyBits) : g(grid), queue((keyBits + 7) / 8)
+    CofaceSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
+        : g(grid), layout(keys), queue((keys.bits + 7) / 8)
     {
         for (int i = 0; i < dim; ++i) {
             stride[i] = g.bitStride[i];
-            unit[i] = Key(1) << g.keyShift[i];
+            unit[i] = Key(1) << layout.shift[i];
             last[i] = g.width[i] - 1;
         }
     }
@@ -58,7 +81,7 @@ public:
         // queues its cofaces.
         Key key = 0;
         for (int i = 0; i < dim; ++i)
-            key |= Key(x[i]) << g.keyShift[i];
+            key |= Key(x[i]) << layout.shift[i];
         push(key, pos, x);
         while (!queue.empty()) {
             expand(queue.pop());
@@ -80,7 +103,7 @@ private:
     {
         pos = 0;
         for (int i = 0; i < dim; ++i) {
-            x[i] = static_cast<int>((key >> g.keyShift[i]) & g.keyMask[i]);
+            x[i] = static_cast<int>((key >> layout.shift[i]) & layout.mask[i]);
             pos += x[i] * stride[i];
         }
     }
@@ -195,6 +218,7 @@ private:
     }
 
     const Grid& g;
+    const CofaceKeyLayout<dim> layout;
     std::int64_t stride[dim];
     Key unit[dim];
     std::int64_t last[dim];
@@ -209,9 +233,15 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
     const Grid g(*this);
     if (g.empty())
         return 0;
-    const int keyBits = g.keyShift[dim - 1] + __builtin_popcountll(g.keyMask[dim - 1]);
-    return keyBits <= 32 ? sweepVertices(CofaceSearch<dim, std::uint32_t>(g, keyBits))
-                         : sweepVertices(CofaceSearch<dim, std::uint64_t>(g, keyBits));
+    // Whether the padding columns of axis 0, in the last word of every line,
+    // are clear.
+    const int used = this->actualBitWidth0 % 32;
+    const bool paddingClear = used == 0 || g.forEachRow([&](std::int64_t base, const int*) {
+        return (g.words[base + g.rowWords - 1] >> used) == 0;
+    });
+    const CofaceKeyLayout<dim> keys(g, paddingClear ? this->actualBitWidth0 : g.width[0]);
+    return keys.bits <= 32 ? sweepVertices(CofaceSearch<dim, std::uint32_t>(g, keys))
+                           : sweepVertices(CofaceSearch<dim, std::uint64_t>(g, keys));
 }
 
 // Search is a CofaceSearch of this grid.

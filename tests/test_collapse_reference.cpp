@@ -292,4 +292,27 @@ TEST(CollapseReference, SearchOrderDecidesTheSurvivingCells)
     checkAgainstReference<2>({7, 7}, annulus);
 }
 
+// A set whose cells reach into the padding columns of axis 0 (as a file of
+// cells may give it): a square at the last columns of the grid with a path
+// on through the padding and up. The search reaches the padding cells and treats
+// them as any other.
+TEST(CollapseReference, CellsInThePaddingColumnsTakePartInTheSearch)
+{
+    CellList cells;
+    addBox(cells, {8, 0}, {12, 2});
+    auto s = makeSet<2>({13, 3}, cells);
+    ASSERT_EQ(s->paddedBitWidth[0], 32);
+    // Beyond x0 = 15, past what 4 bits of a key would hold.
+    const CubCellSet<2>::Grid g(*s);
+    for (const Coords& x : CellList{{13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}, {18, 0}, {18, 1}, {18, 2}}) {
+        g.cellAt(x.data()).setBit();
+        cells.insert(x);
+    }
+    Reference r = referenceOf(*s);
+    ASSERT_EQ(r.list(), cells);
+    ASSERT_TRUE(s->isClosedUnderFaces());
+    EXPECT_EQ(s->freeCofaceCollapses(), r.freeCofaceCollapses());
+    EXPECT_EQ(cellsOf(*s), r.list());
+}
+
 } // namespace
