@@ -77,22 +77,40 @@ public:
     void run(std::int64_t pos, const int* x)
     {
         clear(pos);
-        // The start vertex's own turn: a vertex has no face, so it stays and
-        // queues its cofaces.
         Key key = 0;
         for (int i = 0; i < dim; ++i)
             key |= Key(x[i]) << layout.shift[i];
-        push(key, pos, x);
-        while (!queue.empty()) {
-            expand(queue.pop());
+        if constexpr (dim <= wholeNeighbourhood) {
+            // Up to this dimension a turn is cheap next to a second reading of
+            // the neighbourhood, and the queue holds the entries themselves:
+            // the start vertex's own turn queues its cofaces, every other
+            // entry is skipped when it is no longer set.
+            int y[dim];
+            for (int i = 0; i < dim; ++i)
+                y[i] = x[i];
+            pushSetCofaces(key, neighbourhood(pos, y) & ~oddAxes(y));
+            while (!queue.empty()) {
+                const Key c = queue.pop();
+                std::int64_t p;
+                decode(c, y, p);
+                if (isSet(p))
+                    singleTurn(c, p, y);
+            }
+            return;
         }
+        // The start vertex's own turn: a vertex has no face, so it stays and
+        // queues its cofaces.
+        push(key, pos, x);
+        while (!queue.empty())
+            expand(queue.pop());
     }
 
     CofaceSearchStats stats;
 
 private:
-    // Up to this dimension a turn reads all its neighbours at once; above it
-    // the faces are read one by one up to the second set, which saves more.
+    // Up to this dimension a turn reads all its neighbours at once and queues
+    // its cofaces one by one; above it the faces are read up to the second
+    // set, and a turn queues one key for all its cofaces.
     static constexpr int wholeNeighbourhood = 6;
 
     unsigned bit(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
@@ -106,6 +124,58 @@ private:
             x[i] = static_cast<int>((key >> layout.shift[i]) & layout.mask[i]);
             pos += x[i] * stride[i];
         }
+    }
+
+    // Bits 2i and 2i+1: the lower and the upper neighbour along axis i, read
+    // in one pass; a neighbour outside the grid reads the cell itself, masked.
+    std::uint32_t neighbourhood(std::int64_t pos, const int* x) const
+    {
+        std::uint32_t set = 0;
+        for (int i = 0; i < dim; ++i) {
+            const bool lo = x[i] > 0, hi = x[i] < last[i];
+            set |= (bit(lo ? pos - stride[i] : pos) & lo) << 2 * i;
+            set |= (bit(hi ? pos + stride[i] : pos) & hi) << (2 * i + 1);
+        }
+        return set;
+    }
+
+    static std::uint32_t oddAxes(const int* x)
+    {
+        std::uint32_t odd = 0;
+        for (int i = 0; i < dim; ++i)
+            odd |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
+        return odd;
+    }
+
+    // Queues the cofaces in the mask, axis by axis, the lower first.
+    void pushSetCofaces(Key key, std::uint32_t cofaces)
+    {
+        for (; cofaces; cofaces &= cofaces - 1) {
+            const int n = __builtin_ctz(cofaces);
+            queue.push(n & 1 ? key + unit[n >> 1] : key - unit[n >> 1]);
+            stats.pushed(queue.size());
+        }
+    }
+
+    // The turn of a set cell c when the queue holds single entries.
+    void singleTurn(Key c, std::int64_t pos, int* x)
+    {
+        stats.turn();
+        const std::uint32_t set = neighbourhood(pos, x), odd = oddAxes(x);
+        const std::uint32_t faces = set & odd;
+        if (!faces || (faces & (faces - 1))) {
+            pushSetCofaces(c, set & ~odd);
+            return;
+        }
+        const int n = __builtin_ctz(faces);
+        const int j = n >> 1;
+        const int d = n & 1 ? 1 : -1;
+        const std::int64_t facePos = pos + d * stride[j];
+        clear(pos);
+        clear(facePos);
+        x[j] += d;
+        pushSetCofaces(d > 0 ? c + unit[j] : c - unit[j], neighbourhood(facePos, x) & ~oddAxes(x));
+        x[j] -= d;
     }
 
     // Whether the cell has a coface in the set; one that has none now never
@@ -158,35 +228,6 @@ private:
     void turn(Key c, std::int64_t pos, int* x)
     {
         stats.turn();
-        if constexpr (dim <= wholeNeighbourhood) {
-            // All neighbours in one pass: bits 2i and 2i+1 are the lower and
-            // the upper one along axis i.
-            std::uint32_t set = 0, odd = 0;
-            for (int i = 0; i < dim; ++i) {
-                const bool lo = x[i] > 0, hi = x[i] < last[i];
-                set |= (bit(lo ? pos - stride[i] : pos) & lo) << 2 * i;
-                set |= (bit(hi ? pos + stride[i] : pos) & hi) << (2 * i + 1);
-                odd |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
-            }
-            const std::uint32_t faces = set & odd;
-            if (!faces || (faces & (faces - 1))) {
-                if (set & ~odd) {
-                    queue.push(c);
-                    stats.pushed(queue.size());
-                }
-                return;
-            }
-            const int n = __builtin_ctz(faces);
-            const int j = n >> 1;
-            const int d = n & 1 ? 1 : -1;
-            const std::int64_t facePos = pos + d * stride[j];
-            clear(pos);
-            clear(facePos);
-            x[j] += d;
-            push(d > 0 ? c + unit[j] : c - unit[j], facePos, x);
-            x[j] -= d;
-            return;
-        }
         int found = -1;
         std::int64_t facePos = 0;
         for (int j = 0; j < dim; ++j) {
