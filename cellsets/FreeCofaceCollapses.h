@@ -8,23 +8,25 @@
 // The search keeps no visited marks, and the order of its turns, repeats
 // included, decides which pairs go. Every turn (of a cell c: c and its single
 // face f go, or c stays) appends the cofaces then set of one cell (f, or c)
-// to the queue. The queue holds that cell instead of its cofaces, and its
-// cofaces are taken when it reaches the front, each tested just before its
-// own turn. This is exact: bits are only cleared during a search (the start
-// vertex, the one bit set again, is never a coface), so a coface set at the
-// push and still set at its turn is exactly one that the search of single
-// entries would not skip, and the turns run in the same order.
+// to the queue. Above 6-D the queue holds that cell instead of its cofaces,
+// and its cofaces are taken when it reaches the front, each tested just
+// before its own turn. This is exact: bits are only cleared during a search
+// (the start vertex, the one bit set again, is never a coface), so a coface
+// set at the push and still set at its turn is exactly one that the search
+// of single entries would not skip, and the turns run in the same order. A
+// cell with no set coface is not queued: none comes back during the search.
+// Up to 6-D the queue holds the entries themselves, which is cheaper there.
 //
 // Cost, in time and memory: one turn per entry of the search of single
 // entries, about 25 ns a turn in 11-D and 12-D. On sets that nothing shaves
-// first the turns per cell grow four- to sixfold with each dimension (the boundary
-// of the unit cube: 9 turns per cell in 9-D, 40 in 10-D, 215 in 11-D, 1241 in
-// 12-D, 16.5 s), and so does the queue, one key in the bytes the grid needs
-// (3 in 12-D, 4 for most 3-D sets) per turn whose cofaces are still to
-// come: at most 62 per cell in 11-D, 352 in 12-D. Such an entry can
-// act differently when it is taken again, since the set changed in between,
-// so none of them is dropped. Sets of full cubes in 3-D to 6-D take 2 to 10
-// turns per cell.
+// first the turns per cell grow four- to sixfold with each dimension (the
+// boundary of the unit cube: 9 turns per cell in 9-D, 40 in 10-D, 215 in
+// 11-D, 1241 in 12-D, 15.5 s), and so does the queue, one key in the bytes
+// the grid needs (3 in 12-D, 4 for most 3-D sets) per turn whose cofaces are
+// still to come: at most 62 per cell in 11-D, 352 (560 MB) in 12-D. Such an
+// entry can act differently when it is taken again, since the set changed in
+// between, so none of them is dropped. Sets of full cubes in 3-D to 6-D take
+// 2 to 10 turns per cell.
 #include <cstdint>
 #include <deque>
 
