@@ -66,7 +66,7 @@ public:
     using Word = typename Grid::Word;
 
     CofaceSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
-        : g(grid), layout(keys), queue((keys.bits + 7) / 8)
+        : g(grid), layout(keys), queue(keys.bits > 8 ? (keys.bits + 7) / 8 : 1)
     {
         for (int i = 0; i < dim; ++i) {
             stride[i] = g.bitStride[i];
