@@ -25,6 +25,7 @@ using cellstest::Coords;
 using cellstest::cellsOf;
 
 using collapsetest::addBox;
+using collapsetest::addRandomClosure;
 using collapsetest::makeSet;
 
 int dimensionOf(const Coords& x)
@@ -258,13 +259,7 @@ void checkRandomClosedSets(std::uint32_t seed)
             // Closures of random cells of any dimension.
             const int n = 1 + int(rng() % (4 * sum));
             for (int k = 0; k < n; ++k) {
-                Coords lo(dim), hi(dim);
-                for (int i = 0; i < dim; ++i) {
-                    const int c = int(rng() % widths[i]);
-                    lo[i] = c % 2 ? c - 1 : c;
-                    hi[i] = c % 2 ? c + 1 : c;
-                }
-                addBox(cells, lo, hi);
+                addRandomClosure(cells, widths, rng);
             }
         }
         const Invariants input = invariantsOf(cells);

@@ -23,6 +23,7 @@ using cellstest::CellList;
 using cellstest::Coords;
 using cellstest::cellsOf;
 using collapsetest::addBox;
+using collapsetest::addRandomClosure;
 using collapsetest::makeSet;
 
 // Storage order: the last axis decides first, axis 0 runs fastest.
@@ -195,13 +196,7 @@ void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
         CellList cells;
         const int n = 1 + int(rng() % (cellsInGrid / (round % 3 == 0 ? 20 : 3) + 1));
         for (int k = 0; k < n; ++k) {
-            Coords lo(dim), hi(dim);
-            for (int i = 0; i < dim; ++i) {
-                const int c = int(rng() % widths[i]);
-                lo[i] = c % 2 ? c - 1 : c;
-                hi[i] = c % 2 ? c + 1 : c;
-            }
-            addBox(cells, lo, hi);
+            addRandomClosure(cells, widths, rng);
         }
         checkAgainstReference<dim>(widths, cells);
     }

@@ -48,4 +48,18 @@ inline void addBox(CellList& cells, const Coords& lo, const Coords& hi)
     }
 }
 
+// The closure of a cell drawn from the grid of the given widths added to
+// cells; Rng is a uniform random bit generator such as std::mt19937.
+template <class Rng>
+void addRandomClosure(CellList& cells, const std::vector<int>& widths, Rng& rng)
+{
+    Coords lo(widths.size()), hi(widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int c = int(rng() % unsigned(widths[i]));
+        lo[i] = c % 2 ? c - 1 : c;
+        hi[i] = c % 2 ? c + 1 : c;
+    }
+    addBox(cells, lo, hi);
+}
+
 } // namespace collapsetest
