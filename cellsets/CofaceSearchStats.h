@@ -2,9 +2,8 @@
 // Figures of the coface search for the bench scripts: queue entries and
 // turns per cell of the set, and the peak queue length. They are gathered
 // only in a build compiled with -DZORVAT_QUEUE_STATS (bench/highdim.sh makes
-// one), which prints them
-// to the standard error stream; in every other build the members are empty
-// and the program's output is untouched.
+// one), which prints them to the standard error stream; in every other build
+// the members are empty and the program's output is untouched.
 #include <cstddef>
 #include <cstdint>
 
