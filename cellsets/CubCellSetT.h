@@ -86,6 +86,10 @@ public:
     bool isFreeCoface(Cell& cell, Cell& face) const;
     // Appends the keys of the cofaces of the cell that are in the set.
     void collectCofaces(Cell& cell, std::deque<std::uint64_t>& queue) const;
+    // Runs the search from every vertex the sweep finds set; Search is a
+    // CofaceSearch of this set's grid.
+    template <class Search>
+    std::int64_t sweepVertices(Search&& search);
 
     // Every face of every set cell is set; a face outside the grid counts as
     // missing.

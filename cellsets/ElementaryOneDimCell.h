@@ -9,6 +9,7 @@
 #include "cubetext/DoubledValue.h"
 #include "cubetext/ElementaryProduct.h"
 #include "cubetext/ReadFailure.h"
+#include "cubetext/TextScanner.h"
 
 class ElementaryOneDimCell {
 public:
@@ -18,32 +19,48 @@ public:
     int coord = 0;
 };
 
-// The checks run in a fixed order, and the closer is never matched against
-// the opener: "(3]" reads as [3] and "(3,4]" as (3,4).
-inline std::istream& operator>>(std::istream& is, ElementaryOneDimCell& cell)
+// One factor read from the scanner, as its doubled coordinate. The checks
+// run in a fixed order, and the closer is never matched against the opener:
+// "(3]" reads as [3] and "(3,4]" as (3,4).
+inline int readOneDimCellFactor(TextScanner& in)
 {
-    char opener = 0;
-    if (!(is >> opener) || (opener != '[' && opener != '('))
+    FactorText f;
+    switch (f.scanHead(in, '[', '(')) {
+    case FactorText::Step::opener:
         throw ReadFailure("ElementaryOneDimCell::operator>>: Failed to read '[' or '('");
-    int a = 0;
-    const bool haveA = static_cast<bool>(is >> a);
-    char c = 0;
-    if (!haveA || !(is >> c) || (c != ',' && c != ']'))
+    case FactorText::Step::separator:
         throw ReadFailure("ElementaryOneDimCell::operator>>: Failed to read ','");
-    int b = a;
-    if (c == ',') {
-        if (!(is >> b) || (b != a && static_cast<std::int64_t>(b) != std::int64_t{a} + 1))
+    case FactorText::Step::second:
+        throw ReadFailure("ElementaryOneDimCell::operator>>: Non elementary interval found");
+    case FactorText::Step::done:
+        break;
+    }
+    if (f.comma) {
+        if (!f.elementary())
             throw ReadFailure("ElementaryOneDimCell::operator>>: Non elementary interval found");
-        if (opener == '[' && b != a)
+        if (f.opener == '[' && f.b != f.a)
             throw ReadFailure("ElementaryOneDimCell::operator>>: '[' followed by a nondegenerate cell found");
-        if (opener == '(' && b == a)
+        if (f.opener == '(' && f.b == f.a)
             throw ReadFailure("ElementaryOneDimCell::operator>>: '(' followed by a degenerate cell found");
-        if (!(is >> c) || (c != ']' && c != ')'))
+        if (!FactorText::scanCloser(in, ']', ')'))
             throw ReadFailure("ElementaryOneDimCell::operator>>: Failed to read ']' or ')'");
     }
-    cell.coord = checkedCoordinate(std::int64_t{a} + b, "ElementaryOneDimCell::operator>>");
+    return checkedCoordinate(std::int64_t{f.a} + f.b, "ElementaryOneDimCell::operator>>");
+}
+
+inline std::istream& operator>>(std::istream& is, ElementaryOneDimCell& cell)
+{
+    TextScanner in(is);
+    cell.coord = readOneDimCellFactor(in);
     return is;
 }
+
+class ElementaryCell;
+
+template <>
+struct ProductFactor<ElementaryCell> {
+    static int read(TextScanner& in) { return readOneDimCellFactor(in); }
+};
 
 inline std::ostream& operator<<(std::ostream& os, const ElementaryOneDimCell& cell)
 {

@@ -5,9 +5,268 @@
 // during its search and set again afterwards, which is sound only when the
 // set is closed under faces: any other set is left untouched.
 //
-// The search keeps no visited marks, so its queue may hold a cell many times
-// and the order of turns decides which pairs go; each entry is one 64-bit
-// packed cell, from which the word, bit and coordinates are recovered.
+// The search keeps no visited marks, and the order of its turns, repeats
+// included, decides which pairs go. Every turn (of a cell c: c and its single
+// face f go, or c stays) appends the cofaces then set of one cell (f, or c)
+// to the queue. Above 6-D the queue holds that cell instead of its cofaces,
+// and its cofaces are taken when it reaches the front, each tested just
+// before its own turn. This is exact: bits are only cleared during a search
+// (the start vertex, the one bit set again, is never a coface), so a coface
+// set at the push and still set at its turn is exactly one that the search
+// of single entries would not skip, and the turns run in the same order. A
+// cell with no set coface is not queued: none comes back during the search.
+// Up to 6-D the queue holds the entries themselves, which is cheaper there.
+//
+// Cost, in time and memory: one turn per entry of the search of single
+// entries, about 25 ns a turn in 11-D and 12-D. On sets that nothing shaves
+// first the turns per cell grow four- to sixfold with each dimension (the
+// boundary of the unit cube: 9 turns per cell in 9-D, 40 in 10-D, 215 in
+// 11-D, 1241 in 12-D, 15.5 s), and so does the queue, one key in the bytes
+// the grid needs (3 in 12-D, 4 for most 3-D sets) per turn whose cofaces are
+// still to come: at most 62 per cell in 11-D, 352 (560 MB) in 12-D. Such an
+// entry can act differently when it is taken again, since the set changed in
+// between, so none of them is dropped. Sets of full cubes in 3-D to 6-D take
+// 2 to 10 turns per cell.
+#include <cstdint>
+#include <deque>
+
+#include "cellsets/CofaceSearchStats.h"
+#include "cellsets/KeyQueue.h"
+
+// The bits a cell key needs along each axis of the grid, and their sum.
+// Along axis 0 only the columns that can hold a set cell count: when the
+// padding columns are clear they stay so, and no search queues a cell there.
+template <int dim>
+struct CofaceKeyLayout {
+    int shift[dim] = {};
+    std::uint64_t mask[dim] = {};
+    int bits = 0;
+
+    CofaceKeyLayout(const CellGrid<dim>& g, std::int64_t width0)
+    {
+        for (int i = 0; i < dim; ++i) {
+            const std::int64_t w = i == 0 ? width0 : g.width[i];
+            int b = 0;
+            while ((std::int64_t(1) << b) < w)
+                ++b;
+            shift[i] = bits;
+            mask[i] = (std::uint64_t(1) << b) - 1;
+            bits += b;
+        }
+    }
+};
+
+// The search on one grid. Key is the unsigned integer type into which a
+// cell is packed (std::uint32_t or std::uint64_t); it must hold the bits of
+// the layout.
+template <int dim, class Key>
+class CofaceSearch {
+public:
+    using Grid = CellGrid<dim>;
+    using Word = typename Grid::Word;
+
+    CofaceSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
+        : g(grid), layout(keys), queue(keys.bits > 8 ? (keys.bits + 7) / 8 : 1)
+    {
+        for (int i = 0; i < dim; ++i) {
+            stride[i] = g.bitStride[i];
+            unit[i] = Key(1) << layout.shift[i];
+            last[i] = g.width[i] - 1;
+        }
+    }
+
+    // The search from the start vertex at bit position pos with coordinates x.
+    void run(std::int64_t pos, const int* x)
+    {
+        clear(pos);
+        Key key = 0;
+        for (int i = 0; i < dim; ++i)
+            key |= Key(x[i]) << layout.shift[i];
+        if constexpr (dim <= wholeNeighbourhood) {
+            // Up to this dimension a turn is cheap next to a second reading of
+            // the neighbourhood, and the queue holds the entries themselves:
+            // the start vertex's own turn queues its cofaces, every other
+            // entry is skipped when it is no longer set.
+            int y[dim];
+            for (int i = 0; i < dim; ++i)
+                y[i] = x[i];
+            pushSetCofaces(key, neighbourhood(pos, y) & ~oddAxes(y));
+            while (!queue.empty()) {
+                const Key c = queue.pop();
+                std::int64_t p;
+                decode(c, y, p);
+                if (isSet(p))
+                    singleTurn(c, p, y);
+            }
+            return;
+        }
+        // The start vertex's own turn: a vertex has no face, so it stays and
+        // queues its cofaces.
+        push(key, pos, x);
+        while (!queue.empty())
+            expand(queue.pop());
+    }
+
+    CofaceSearchStats stats;
+
+private:
+    // Up to this dimension a turn reads all its neighbours at once and queues
+    // its cofaces one by one; above it the faces are read up to the second
+    // set, and a turn queues one key for all its cofaces.
+    static constexpr int wholeNeighbourhood = 6;
+
+    unsigned bit(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
+    bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
+    void clear(std::int64_t pos) const { g.words[pos >> 5] &= ~(Word(1) << (pos & 31)); }
+
+    void decode(Key key, int* x, std::int64_t& pos) const
+    {
+        pos = 0;
+        for (int i = 0; i < dim; ++i) {
+            x[i] = static_cast<int>((key >> layout.shift[i]) & layout.mask[i]);
+            pos += x[i] * stride[i];
+        }
+    }
+
+    // Bits 2i and 2i+1: the lower and the upper neighbour along axis i, read
+    // in one pass; a neighbour outside the grid reads the cell itself, masked.
+    std::uint32_t neighbourhood(std::int64_t pos, const int* x) const
+    {
+        std::uint32_t set = 0;
+        for (int i = 0; i < dim; ++i) {
+            const bool lo = x[i] > 0, hi = x[i] < last[i];
+            set |= (bit(lo ? pos - stride[i] : pos) & lo) << 2 * i;
+            set |= (bit(hi ? pos + stride[i] : pos) & hi) << (2 * i + 1);
+        }
+        return set;
+    }
+
+    static std::uint32_t oddAxes(const int* x)
+    {
+        std::uint32_t odd = 0;
+        for (int i = 0; i < dim; ++i)
+            odd |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
+        return odd;
+    }
+
+    // Queues the cofaces in the mask, axis by axis, the lower first.
+    void pushSetCofaces(Key key, std::uint32_t cofaces)
+    {
+        for (; cofaces; cofaces &= cofaces - 1) {
+            const int n = __builtin_ctz(cofaces);
+            queue.push(n & 1 ? key + unit[n >> 1] : key - unit[n >> 1]);
+            stats.pushed(queue.size());
+        }
+    }
+
+    // The turn of a set cell c when the queue holds single entries.
+    void singleTurn(Key c, std::int64_t pos, int* x)
+    {
+        stats.turn();
+        const std::uint32_t set = neighbourhood(pos, x), odd = oddAxes(x);
+        const std::uint32_t faces = set & odd;
+        if (!faces || (faces & (faces - 1))) {
+            pushSetCofaces(c, set & ~odd);
+            return;
+        }
+        const int n = __builtin_ctz(faces);
+        const int j = n >> 1;
+        const int d = n & 1 ? 1 : -1;
+        const std::int64_t facePos = pos + d * stride[j];
+        clear(pos);
+        clear(facePos);
+        x[j] += d;
+        pushSetCofaces(d > 0 ? c + unit[j] : c - unit[j], neighbourhood(facePos, x) & ~oddAxes(x));
+        x[j] -= d;
+    }
+
+    // Whether the cell has a coface in the set; one that has none now never
+    // gets one again during the search, and its entry would expand to nothing.
+    bool hasSetCoface(std::int64_t pos, const int* x) const
+    {
+        for (int i = 0; i < dim; ++i) {
+            if (x[i] & 1)
+                continue;
+            if (x[i] > 0 && isSet(pos - stride[i]))
+                return true;
+            if (x[i] < last[i] && isSet(pos + stride[i]))
+                return true;
+        }
+        return false;
+    }
+
+    void push(Key key, std::int64_t pos, const int* x)
+    {
+        if (!hasSetCoface(pos, x))
+            return;
+        queue.push(key);
+        stats.pushed(queue.size());
+    }
+
+    // The turns of the cofaces of cell h, axis by axis, the lower first.
+    void expand(Key h)
+    {
+        int x[dim];
+        std::int64_t pos;
+        decode(h, x, pos);
+        for (int i = 0; i < dim; ++i) {
+            if (x[i] & 1)
+                continue;
+            if (x[i] > 0 && isSet(pos - stride[i])) {
+                --x[i];
+                turn(h - unit[i], pos - stride[i], x);
+                ++x[i];
+            }
+            if (x[i] < last[i] && isSet(pos + stride[i])) {
+                ++x[i];
+                turn(h + unit[i], pos + stride[i], x);
+                --x[i];
+            }
+        }
+    }
+
+    // The turn of a set cell c: when exactly one of its faces is set, both go
+    // and the face's cofaces are queued; otherwise c stays and queues its own.
+    void turn(Key c, std::int64_t pos, int* x)
+    {
+        stats.turn();
+        int found = -1;
+        std::int64_t facePos = 0;
+        for (int j = 0; j < dim; ++j) {
+            if (!(x[j] & 1))
+                continue;
+            for (int d = -1; d <= 1; d += 2) {
+                const std::int64_t p = pos + d * stride[j];
+                if (!isSet(p))
+                    continue;
+                if (found >= 0) {
+                    push(c, pos, x);
+                    return;
+                }
+                found = 2 * j + (d > 0);
+                facePos = p;
+            }
+        }
+        if (found < 0) {
+            push(c, pos, x);
+            return;
+        }
+        clear(pos);
+        clear(facePos);
+        const int j = found >> 1;
+        const int d = found & 1 ? 1 : -1;
+        x[j] += d;
+        push(d > 0 ? c + unit[j] : c - unit[j], facePos, x);
+        x[j] -= d;
+    }
+
+    const Grid& g;
+    const CofaceKeyLayout<dim> layout;
+    std::int64_t stride[dim];
+    Key unit[dim];
+    std::int64_t last[dim];
+    KeyQueue<Key> queue; // empty again after every search
+};
 
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollapses()
@@ -15,29 +274,28 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
     if (!isClosedUnderFaces())
         return 0;
     const Grid g(*this);
+    if (g.empty())
+        return 0;
+    // Whether the padding columns of axis 0, in the last word of every line,
+    // are clear.
+    const int used = this->actualBitWidth0 % 32;
+    const bool paddingClear = used == 0 || g.forEachRow([&](std::int64_t base, const int*) {
+        return (g.words[base + g.rowWords - 1] >> used) == 0;
+    });
+    const CofaceKeyLayout<dim> keys(g, paddingClear ? this->actualBitWidth0 : g.width[0]);
+    return keys.bits <= 32 ? sweepVertices(CofaceSearch<dim, std::uint32_t>(g, keys))
+                           : sweepVertices(CofaceSearch<dim, std::uint64_t>(g, keys));
+}
+
+// Search is a CofaceSearch of this grid.
+template <class P_EuclSet, class P_CubCellSetSimplificator>
+template <class Search>
+std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::sweepVertices(Search&& search)
+{
+    const Grid g(*this);
     std::int64_t searches = 0;
-    std::deque<std::uint64_t> queue; // empty again after every search
-
-    auto search = [&](Cell start) {
-        start.clearBit();
-        queue.push_back(start.key);
-        bool first = true;
-        while (!queue.empty()) {
-            Cell c = g.cellAt(queue.front());
-            queue.pop_front();
-            if (!first && !c.isSet())
-                continue; // removed after it was queued
-            first = false;
-            Cell f;
-            if (isFreeCoface(c, f)) {
-                c.clearBit();
-                f.clearBit();
-                collectCofaces(f, queue);
-            } else
-                collectCofaces(c, queue);
-        }
-    };
-
+    if constexpr (countCofaceQueue)
+        search.stats.begin(this->cardinality());
     // Vertices lie on the lines whose coordinates are all even, at even bits.
     g.forEachRow([&](std::int64_t base, const int* x) {
         for (int i = 1; i < dim; ++i)
@@ -52,13 +310,14 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
                 const int b = __builtin_ctz(cand);
                 ++searches;
                 Cell start = g.cellInRow(base, x, int(32 * k + b));
-                search(start);
+                search.run(start.pos, start.x);
                 start.setBit();
                 done = b == 31 ? ~Word(0) : (Word(2) << b) - 1;
             }
         }
         return true;
     });
+    search.stats.end();
     return searches;
 }
 

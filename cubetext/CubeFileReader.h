@@ -48,7 +48,10 @@ template <class ESET>
 RepSet<ESET> readSetOfDimension(std::istream& is, int dim)
 {
     RepSet<ESET> set;
-    is >> set;
+    // Elements of a dimension above this one, up to 12: the probe tries that
+    // dimension later and reads the whole text then, meeting any fault further
+    // on with the same message, so the rest is not read here.
+    readRepSet(is, set, [dim](int n) { return n > dim && n <= 12; });
     if (set.embDim() != dim)
         throw EmbDimException(incorrectSetDimensionMessage);
     return set;

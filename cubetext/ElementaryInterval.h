@@ -9,6 +9,7 @@
 #include "cubetext/DoubledValue.h"
 #include "cubetext/ElementaryProduct.h"
 #include "cubetext/ReadFailure.h"
+#include "cubetext/TextScanner.h"
 
 class ElementaryInterval {
 public:
@@ -18,25 +19,42 @@ public:
     int coord = 0;
 };
 
-inline std::istream& operator>>(std::istream& is, ElementaryInterval& interval)
+// One factor read from the scanner, as its doubled coordinate.
+inline int readIntervalFactor(TextScanner& in)
 {
-    char c = 0;
-    if (!(is >> c) || c != '[')
+    FactorText f;
+    switch (f.scanHead(in, '[', '[')) {
+    case FactorText::Step::opener:
         throw ReadFailure("ElementaryInterval::operator>>: Failed to read '['");
-    int a = 0;
-    const bool haveA = static_cast<bool>(is >> a);
-    if (!haveA || !(is >> c) || (c != ',' && c != ']'))
+    case FactorText::Step::separator:
         throw ReadFailure("ElementaryInterval::operator>>: Failed to read ',' or ']'");
-    int b = a;
-    if (c == ',') {
-        if (!(is >> b) || (b != a && static_cast<std::int64_t>(b) != std::int64_t{a} + 1))
+    case FactorText::Step::second:
+        throw ReadFailure("ElementaryInterval::operator>>: Non elementary interval found");
+    case FactorText::Step::done:
+        break;
+    }
+    if (f.comma) {
+        if (!f.elementary())
             throw ReadFailure("ElementaryInterval::operator>>: Non elementary interval found");
-        if (!(is >> c) || c != ']')
+        if (!FactorText::scanCloser(in, ']', ']'))
             throw ReadFailure("ElementaryInterval::operator>>: Failed to read ']'");
     }
-    interval.coord = checkedCoordinate(std::int64_t{a} + b, "ElementaryInterval::operator>>");
+    return checkedCoordinate(std::int64_t{f.a} + f.b, "ElementaryInterval::operator>>");
+}
+
+inline std::istream& operator>>(std::istream& is, ElementaryInterval& interval)
+{
+    TextScanner in(is);
+    interval.coord = readIntervalFactor(in);
     return is;
 }
+
+class ElementaryCube;
+
+template <>
+struct ProductFactor<ElementaryCube> {
+    static int read(TextScanner& in) { return readIntervalFactor(in); }
+};
 
 // A point [k] is written [k,k].
 inline std::ostream& operator<<(std::ostream& os, const ElementaryInterval& interval)

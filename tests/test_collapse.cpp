@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cellsets/CubCellSetT.h"
+#include "tests/test_collapse_support.h"
 #include "tests/test_cubcellset_cells.h"
 
 namespace {
@@ -23,41 +24,13 @@ using cellstest::CellList;
 using cellstest::Coords;
 using cellstest::cellsOf;
 
-template <int dim>
-void setCell(CubCellSet<dim>& s, const Coords& x)
-{
-    ASSERT_TRUE(s.inGrid(x.data()));
-    s.setPoint(x.data());
-}
-
-template <int dim>
-std::unique_ptr<CubCellSet<dim>> makeSet(const std::vector<int>& widths, const CellList& cells)
-{
-    auto s = std::make_unique<CubCellSet<dim>>(widths.data(), true);
-    for (const Coords& x : cells)
-        setCell(*s, x);
-    return s;
-}
+using collapsetest::addBox;
+using collapsetest::addRandomClosure;
+using collapsetest::makeSet;
 
 int dimensionOf(const Coords& x)
 {
     return int(std::count_if(x.begin(), x.end(), [](int c) { return c % 2 != 0; }));
-}
-
-// The closure of the box of cells lo..hi (in doubled coordinates) added to cells.
-void addBox(CellList& cells, const Coords& lo, const Coords& hi)
-{
-    Coords x = lo;
-    for (;;) {
-        cells.insert(x);
-        std::size_t j = 0;
-        while (j < x.size() && ++x[j] > hi[j]) {
-            x[j] = lo[j];
-            ++j;
-        }
-        if (j == x.size())
-            return;
-    }
 }
 
 CellList square(int x0, int y0)
@@ -286,13 +259,7 @@ void checkRandomClosedSets(std::uint32_t seed)
             // Closures of random cells of any dimension.
             const int n = 1 + int(rng() % (4 * sum));
             for (int k = 0; k < n; ++k) {
-                Coords lo(dim), hi(dim);
-                for (int i = 0; i < dim; ++i) {
-                    const int c = int(rng() % widths[i]);
-                    lo[i] = c % 2 ? c - 1 : c;
-                    hi[i] = c % 2 ? c + 1 : c;
-                }
-                addBox(cells, lo, hi);
+                addRandomClosure(cells, widths, rng);
             }
         }
         const Invariants input = invariantsOf(cells);

@@ -1,0 +1,313 @@
+// Both collapses against a literal, cell-by-cell rendering of their sweeps
+// and of the breadth-first search kept here as the oracle: the set left after
+// each pass (and so every printed count) must be the reference's, on random
+// closed sets of dimensions 2 to 6, on sets after face collapses and on
+// shells. Small sets whose result depends on the order of the sweep pin the
+// order itself.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "cellsets/CubCellSetT.h"
+#include "tests/test_collapse_support.h"
+#include "tests/test_cubcellset_cells.h"
+
+namespace {
+
+using cellstest::CellList;
+using cellstest::Coords;
+using cellstest::cellsOf;
+using collapsetest::addBox;
+using collapsetest::addRandomClosure;
+using collapsetest::makeSet;
+
+// Storage order: the last axis decides first, axis 0 runs fastest.
+struct StorageOrder {
+    bool operator()(const Coords& a, const Coords& b) const
+    {
+        for (std::size_t i = a.size(); i-- > 0;)
+            if (a[i] != b[i])
+                return a[i] < b[i];
+        return false;
+    }
+};
+using Cells = std::set<Coords, StorageOrder>;
+
+// The reference: a set of cells in storage order over a grid whose widths
+// bound the cofaces (axis 0 at its padded width).
+struct Reference {
+    Cells cells;
+    Coords width;
+
+    bool has(const Coords& x) const { return cells.count(x) != 0; }
+
+    static int oddCount(const Coords& x)
+    {
+        int n = 0;
+        for (int v : x)
+            n += v & 1;
+        return n;
+    }
+
+    // The neighbours across the axes whose coordinate has the given parity
+    // (1: faces, 0: cofaces), axis by axis, the lower first, inside the grid.
+    std::vector<Coords> neighbours(const Coords& x, int parity) const
+    {
+        std::vector<Coords> out;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if ((x[i] & 1) != parity)
+                continue;
+            Coords y = x;
+            if (x[i] - 1 >= 0) {
+                y[i] = x[i] - 1;
+                out.push_back(y);
+            }
+            if (x[i] + 1 <= width[i] - 1) {
+                y[i] = x[i] + 1;
+                out.push_back(y);
+            }
+        }
+        return out;
+    }
+
+    // True when exactly one of them is in the set; it goes to found.
+    bool single(const Coords& x, int parity, Coords& found) const
+    {
+        int n = 0;
+        for (const Coords& y : neighbours(x, parity))
+            if (has(y)) {
+                if (++n == 2)
+                    return false;
+                found = y;
+            }
+        return n == 1;
+    }
+
+    std::int64_t freeFaceCollapses()
+    {
+        std::int64_t count = 0;
+        for (int q = int(width.size()) - 1; q >= 0; --q)
+            for (auto it = cells.begin(); it != cells.end();) {
+                const Coords c = *it;
+                Coords coface;
+                if (oddCount(c) == q && single(c, 0, coface)) {
+                    cells.erase(c);
+                    cells.erase(coface);
+                    ++count;
+                }
+                it = cells.upper_bound(c);
+            }
+        return count;
+    }
+
+    void search(const Coords& v)
+    {
+        std::deque<Coords> queue;
+        cells.erase(v);
+        queue.push_back(v);
+        bool first = true;
+        while (!queue.empty()) {
+            const Coords c = queue.front();
+            queue.pop_front();
+            if (!first && !has(c))
+                continue;
+            first = false;
+            Coords f;
+            std::vector<Coords> list;
+            if (single(c, 1, f)) {
+                cells.erase(c);
+                cells.erase(f);
+                list = neighbours(f, 0);
+            } else
+                list = neighbours(c, 0);
+            for (const Coords& y : list)
+                if (has(y))
+                    queue.push_back(y);
+        }
+    }
+
+    std::int64_t freeCofaceCollapses()
+    {
+        std::int64_t count = 0;
+        for (auto it = cells.begin(); it != cells.end();) {
+            const Coords c = *it;
+            if (oddCount(c) != 0) {
+                ++it;
+                continue;
+            }
+            ++count;
+            search(c);
+            it = cells.upper_bound(c);
+            cells.insert(c);
+        }
+        return count;
+    }
+
+    CellList list() const { return CellList(cells.begin(), cells.end()); }
+};
+
+template <int dim>
+Reference referenceOf(const CubCellSet<dim>& s)
+{
+    const CellList cells = cellsOf(s);
+    return Reference{Cells(cells.begin(), cells.end()), Coords(s.paddedBitWidth, s.paddedBitWidth + dim)};
+}
+
+// Face collapses, then coface collapses, on the set and on the reference,
+// and coface collapses alone on a second copy: after each pass the two agree.
+template <int dim>
+void checkAgainstReference(const std::vector<int>& widths, const CellList& cells)
+{
+    auto s = makeSet<dim>(widths, cells);
+    Reference r = referenceOf(*s);
+    ASSERT_TRUE(s->isClosedUnderFaces());
+    EXPECT_EQ(s->freeFaceCollapses(), r.freeFaceCollapses());
+    ASSERT_EQ(cellsOf(*s), r.list());
+    EXPECT_EQ(s->freeCofaceCollapses(), r.freeCofaceCollapses());
+    ASSERT_EQ(cellsOf(*s), r.list());
+
+    auto t = makeSet<dim>(widths, cells);
+    Reference rt = referenceOf(*t);
+    EXPECT_EQ(t->freeCofaceCollapses(), rt.freeCofaceCollapses());
+    ASSERT_EQ(cellsOf(*t), rt.list());
+}
+
+// Closures of random cells in a grid of random odd widths: some sparse
+// (paths and thin pieces), some dense (solid with holes).
+template <int dim>
+void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
+{
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "dim " << dim << " round " << round);
+        std::vector<int> widths(dim);
+        int cellsInGrid = 1;
+        for (int i = 0; i < dim; ++i) {
+            // Along axis 0 lines of up to three words in the low dimensions.
+            const int extent = 1 + int(rng() % (i == 0 && dim <= 3 ? 40 : maxExtent));
+            widths[i] = 2 * extent + 1;
+            cellsInGrid *= widths[i];
+        }
+        CellList cells;
+        const int n = 1 + int(rng() % (cellsInGrid / (round % 3 == 0 ? 20 : 3) + 1));
+        for (int k = 0; k < n; ++k) {
+            addRandomClosure(cells, widths, rng);
+        }
+        checkAgainstReference<dim>(widths, cells);
+    }
+}
+
+TEST(CollapseReference, RandomClosedSetsOfDimensionsTwoToSix)
+{
+    checkRandomSets<2>(21, 60, 12);
+    checkRandomSets<3>(22, 40, 5);
+    checkRandomSets<4>(23, 30, 3);
+    checkRandomSets<5>(24, 20, 2);
+    checkRandomSets<6>(25, 12, 2);
+}
+
+// The boundary of a box of unit cubes: every cell of the closed box but the
+// open cells of its interior.
+template <int dim>
+void checkShell(const std::vector<int>& extent)
+{
+    SCOPED_TRACE(dim);
+    std::vector<int> widths(dim);
+    Coords lo(dim, 0), hi(dim);
+    for (int i = 0; i < dim; ++i) {
+        widths[i] = 2 * extent[i] + 1;
+        hi[i] = 2 * extent[i];
+    }
+    CellList box, shell;
+    addBox(box, lo, hi);
+    for (const Coords& x : box) {
+        bool interior = true;
+        for (int i = 0; i < dim; ++i)
+            interior = interior && x[i] > 0 && x[i] < hi[i];
+        if (!interior)
+            shell.insert(x);
+    }
+    checkAgainstReference<dim>(widths, shell);
+}
+
+TEST(CollapseReference, ShellsOfBoxes)
+{
+    checkShell<2>({3, 2});
+    checkShell<3>({1, 1, 1});
+    checkShell<3>({2, 3, 1});
+    checkShell<4>({1, 1, 1, 1});
+    checkShell<4>({2, 1, 2, 1});
+    checkShell<5>({1, 1, 1, 1, 1});
+    checkShell<6>({1, 1, 1, 1, 1, 1});
+}
+
+// An L-shaped path whose first vertex in storage order, (2,0), is not its
+// first in the order of coordinates, (0,2): a sweep in that other order would
+// start there and keep it.
+TEST(CollapseReference, LShapedPathKeepsTheStartVertexOfTheSweepOrder)
+{
+    const CellList path = {{2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}};
+    auto s = makeSet<2>({3, 3}, path);
+    EXPECT_EQ(s->freeCofaceCollapses(), 1);
+    EXPECT_EQ(cellsOf(*s), (CellList{{2, 0}}));
+    checkAgainstReference<2>({3, 3}, path);
+}
+
+// A square with a hook down to an edge below it: the face sweep in storage
+// order shaves it to the path along x0 = 2; in the order of coordinates it
+// would keep the path turning along x1 = 2 instead.
+TEST(CollapseReference, HookedSquareShavesInTheSweepOrder)
+{
+    const CellList hooked = {{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {3, 0}, {3, 2},
+                             {3, 3}, {3, 4}, {4, 0}, {4, 2}, {4, 3}, {4, 4}};
+    auto s = makeSet<2>({5, 5}, hooked);
+    s->freeFaceCollapses();
+    EXPECT_EQ(cellsOf(*s), (CellList{{2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}}));
+    checkAgainstReference<2>({5, 5}, hooked);
+}
+
+// Inside one search the turns run in queue order: the search from (0,0) on
+// the annulus reaches the far side of the hole along both ways round, and
+// which edge of the last square survives depends on which way arrives first.
+TEST(CollapseReference, SearchOrderDecidesTheSurvivingCells)
+{
+    CellList annulus;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (i != 1 || j != 1)
+                addBox(annulus, {2 * i, 2 * j}, {2 * i + 2, 2 * j + 2});
+    auto s = makeSet<2>({7, 7}, annulus);
+    EXPECT_EQ(s->freeCofaceCollapses(), 1);
+    EXPECT_EQ(cellsOf(*s), (CellList{{0, 0}, {3, 4}, {3, 5}, {3, 6}}));
+    checkAgainstReference<2>({7, 7}, annulus);
+}
+
+// A set whose cells reach into the padding columns of axis 0 (as a file of
+// cells may give it): a square at the last columns of the grid with a path
+// on through the padding and up. The search reaches the padding cells and treats
+// them as any other.
+TEST(CollapseReference, CellsInThePaddingColumnsTakePartInTheSearch)
+{
+    CellList cells;
+    addBox(cells, {8, 0}, {12, 2});
+    auto s = makeSet<2>({13, 3}, cells);
+    ASSERT_EQ(s->paddedBitWidth[0], 32);
+    // Beyond x0 = 15, past what 4 bits of a key would hold.
+    const CubCellSet<2>::Grid g(*s);
+    for (const Coords& x : CellList{{13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}, {18, 0}, {18, 1}, {18, 2}}) {
+        g.cellAt(x.data()).setBit();
+        cells.insert(x);
+    }
+    Reference r = referenceOf(*s);
+    ASSERT_EQ(r.list(), cells);
+    ASSERT_TRUE(s->isClosedUnderFaces());
+    EXPECT_EQ(s->freeCofaceCollapses(), r.freeCofaceCollapses());
+    EXPECT_EQ(cellsOf(*s), r.list());
+}
+
+} // namespace
