@@ -7,11 +7,9 @@
 # usage: bench/algebra.sh [DIM:SIDE:P ...]    (RUNS=3 by default)
 # Without arguments: 4:40:0.3 4:40:0.6 3:256:0.6 3:256:0.3 2:4096:0.3 2:8192:0.5
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/common.sh"
 runs="${RUNS:-3}"
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVAT_TESTS=OFF >/dev/null
-cmake --build "$build" --target zorvat zorvat_core -j6 >/dev/null
+build_release "$build" -- zorvat zorvat_core
 g++ -O2 -std=c++17 -I"$root" "$root/bench/algebra_updates.cpp" "$build/libzorvat_core.a" -o "$build/algebra_updates"
 
 work="$(mktemp -d)"
@@ -19,8 +17,8 @@ trap 'rm -rf "$work"' EXIT
 inputs=("$@")
 [ ${#inputs[@]} -gt 0 ] || inputs=(4:40:0.3 4:40:0.6 3:256:0.6 3:256:0.3 2:4096:0.3 2:8192:0.5)
 
-for spec in "${inputs[@]}"; do
-  IFS=: read -r dim side p <<<"$spec"
+for input in "${inputs[@]}"; do
+  IFS=: read -r dim side p <<<"$input"
   ext=bmd; [ "$dim" = 2 ] && ext=bmp
   file="$work/random${dim}d_${side}_$p.$ext"
   python3 "$root/bench/make_random.py" "$file" "$dim" "$side" "$p"

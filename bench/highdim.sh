@@ -9,16 +9,12 @@
 # cell and the peak queue length of the coface search.
 # usage: bench/highdim.sh [DMIN] [DMAX] [BINARY]   (BINARY: time another build)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/common.sh"
 dmin="${1:-6}"
 dmax="${2:-12}"
-build="$root/build-bench"
 stats="$root/build-bench-stats"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVAT_TESTS=OFF >/dev/null
-cmake --build "$build" --target zorvat -j6 >/dev/null
-cmake -S "$root" -B "$stats" -DCMAKE_BUILD_TYPE=Release -DZORVAT_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS=-DZORVAT_QUEUE_STATS >/dev/null
-cmake --build "$stats" --target zorvat -j6 >/dev/null
+build_release "$build"
+build_release "$stats" -DCMAKE_CXX_FLAGS=-DZORVAT_QUEUE_STATS
 binary="${3:-$build/zorvat}"
 
 work="$(mktemp -d)"

@@ -5,13 +5,11 @@
 # prints every stage's timing line with the peak memory of the whole run.
 # usage: bench/pipeline.sh [SIDE3D] [SIDE2D] [NOISE3D]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$(dirname "$0")/common.sh"
 side3="${1:-256}"
 side2="${2:-8192}"
 noise3="${3:-128}"
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVAT_TESTS=OFF >/dev/null
-cmake --build "$build" --target zorvat -j"$(nproc)" >/dev/null
+build_release "$build"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -241,7 +241,10 @@ inline std::string bmpPicture(BmpLayout layout, int width, int height, const std
                               bool blackFirst = false)
 {
     BmpFile file;
-    file.rows.assign(std::size_t(height), std::string(std::size_t(width), '0'));
+    // A picture without pixels stores no rows: its empty rows are not made
+    // (2^29 of them would be gigabytes of empty strings).
+    if (width > 0 && height > 0)
+        file.rows.assign(std::size_t(height), std::string(std::size_t(width), '0'));
     for (const auto& p : points)
         file.rows[std::size_t(p[1])][std::size_t(p[0])] = '1';
     if (blackFirst)
