@@ -1,46 +1,59 @@
 #include "algebra/MatrixChainComplex.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "algebra/SmithDiagonalization.h"
 
-MatrixChainComplex::MatrixChainComplex(const std::vector<std::map<int, std::map<int, int>>>& boundaries)
-    : top(static_cast<int>(boundaries.size()) - 1)
+namespace {
+
+// MemTotal of /proc/meminfo in bytes, or 0 when it cannot be read.
+std::uint64_t physicalMemoryBytes()
 {
-    if (top < 0)
+    std::ifstream in("/proc/meminfo");
+    std::string key, unit;
+    std::uint64_t kib = 0;
+    while (in >> key >> kib >> unit)
+        if (key == "MemTotal:")
+            return kib * 1024;
+    return 0;
+}
+
+}  // namespace
+
+void checkSmithMatricesFit(const std::vector<int>& counts, std::uint64_t physicalBytes)
+{
+    // The boundary matrices kept for the whole computation, plus the working
+    // set of the largest diagonalization: a copy of its matrix and the two
+    // square transformation matrices of its columns; in long double, so no
+    // product or sum wraps.
+    long double kept = 0, largestWork = 0;
+    for (std::size_t d = 1; d < counts.size(); ++d) {
+        const long double rows = counts[d - 1], cols = counts[d];
+        kept += rows * cols;
+        largestWork = std::max(largestWork, rows * cols + 2 * cols * cols);
+    }
+    const long double bytes = 4 * (kept + largestWork);
+    if (physicalBytes == 0)
+        physicalBytes = physicalMemoryBytes();
+    const long double limit = physicalBytes != 0 ? static_cast<long double>(physicalBytes)
+                                                 : static_cast<long double>(std::numeric_limits<std::size_t>::max());
+    if (bytes <= limit)
         return;
-    const std::size_t dims = boundaries.size();
-    numberings.resize(dims);
-    boundaryMatrices.resize(dims);
-    for (std::size_t q = 0; q < dims; ++q) {
-        GeneratorNumbering& numbering = numberings[q];
-        numbering.idAt.reserve(boundaries[q].size());
-        for (const auto& generator : boundaries[q]) {
-            auto it = numbering.indexOf.emplace_hint(numbering.indexOf.end(), generator.first,
-                                                     numbering.count);
-            numbering.idAt.push_back(&it->first);
-            ++numbering.count;
-        }
-    }
-    // Filled from the chain entries: the same matrix as looking every pair up.
-    for (int d = top; d >= 1; --d) {
-        const GeneratorNumbering& rowsOf = numberings[static_cast<std::size_t>(d - 1)];
-        const GeneratorNumbering& colsOf = numberings[static_cast<std::size_t>(d)];
-        IntMatrix matrix(rowsOf.count, colsOf.count);
-        for (const auto& generator : boundaries[static_cast<std::size_t>(d)]) {
-            const int column = colsOf.indexOf.find(generator.first)->second + 1;
-            for (const auto& entry : generator.second) {
-                auto row = rowsOf.indexOf.find(entry.first);
-                if (row != rowsOf.indexOf.end())
-                    matrix(row->second + 1, column) = entry.second;
-            }
-        }
-        BoundaryMatrix& bm = boundaryMatrices[static_cast<std::size_t>(d)];
-        bm.domain = &colsOf;
-        bm.codomain = &rowsOf;
-        bm.matrix.swap(matrix);
-    }
+    std::int64_t generators = 0;
+    for (int c : counts)
+        generators += c;
+    std::ostringstream msg;
+    msg << "Smith diagonalization of " << generators << " generators needs about " << std::setprecision(3)
+        << bytes / 1e9L << " GB of dense matrices, more than the " << limit / 1e9L << " GB of this machine";
+    throw std::runtime_error(msg.str());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The chain complex of dense integer boundary matrices that the homology step
 // builds from what the pair reductions leave. The boundary matrices point
 // into the complex's own numberings, so it is built in place and never copied.
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -26,8 +27,17 @@ struct BoundaryMatrix {
 class MatrixChainComplex {
 public:
     // From the boundary maps of a reducible complex: per dimension, generator
-    // id to its boundary chain (face id to coefficient).
-    explicit MatrixChainComplex(const std::vector<std::map<int, std::map<int, int>>>& boundaries);
+    // id to its boundary chain (face id to coefficient). Refuses with
+    // std::runtime_error, before allocating, matrices larger than the machine
+    // can hold.
+    // `Boundaries`: indexable by dimension, each element with `size()` and a
+    // walk in increasing id over entries whose `first` is the id and whose
+    // `second` is the chain, itself walked in increasing id over entries
+    // with `first` (face id) and `second` (coefficient).
+    // Cost: count(d-1) * count(d) ints per dimension, about 4 N^2 bytes for N
+    // generators in two dimensions.
+    template <class Boundaries>
+    explicit MatrixChainComplex(const Boundaries& boundaries);
     MatrixChainComplex(const MatrixChainComplex&) = delete;
     MatrixChainComplex& operator=(const MatrixChainComplex&) = delete;
 
@@ -35,6 +45,52 @@ public:
     std::vector<GeneratorNumbering> numberings;
     std::vector<BoundaryMatrix> boundaryMatrices;
 };
+
+// Throws std::runtime_error when the dense matrices of the Smith homology of
+// complexes with these generator counts per dimension would not fit in the
+// memory of this machine (physicalBytes; 0 reads it from the system).
+void checkSmithMatricesFit(const std::vector<int>& counts, std::uint64_t physicalBytes = 0);
+
+template <class Boundaries>
+MatrixChainComplex::MatrixChainComplex(const Boundaries& boundaries) : top(static_cast<int>(boundaries.size()) - 1)
+{
+    if (top < 0)
+        return;
+    const std::size_t dims = boundaries.size();
+    std::vector<int> counts(dims);
+    for (std::size_t q = 0; q < dims; ++q)
+        counts[q] = static_cast<int>(boundaries[q].size());
+    checkSmithMatricesFit(counts);
+    numberings.resize(dims);
+    boundaryMatrices.resize(dims);
+    for (std::size_t q = 0; q < dims; ++q) {
+        GeneratorNumbering& numbering = numberings[q];
+        numbering.idAt.reserve(boundaries[q].size());
+        for (const auto& generator : boundaries[q]) {
+            auto it = numbering.indexOf.emplace_hint(numbering.indexOf.end(), generator.first, numbering.count);
+            numbering.idAt.push_back(&it->first);
+            ++numbering.count;
+        }
+    }
+    // Filled from the chain entries: the same matrix as looking every pair up.
+    for (int d = top; d >= 1; --d) {
+        const GeneratorNumbering& rowsOf = numberings[static_cast<std::size_t>(d - 1)];
+        const GeneratorNumbering& colsOf = numberings[static_cast<std::size_t>(d)];
+        IntMatrix matrix(rowsOf.count, colsOf.count);
+        for (const auto& generator : boundaries[static_cast<std::size_t>(d)]) {
+            const int column = colsOf.indexOf.find(generator.first)->second + 1;
+            for (const auto& entry : generator.second) {
+                auto row = rowsOf.indexOf.find(entry.first);
+                if (row != rowsOf.indexOf.end())
+                    matrix(row->second + 1, column) = entry.second;
+            }
+        }
+        BoundaryMatrix& bm = boundaryMatrices[static_cast<std::size_t>(d)];
+        bm.domain = &colsOf;
+        bm.codomain = &rowsOf;
+        bm.matrix.swap(matrix);
+    }
+}
 
 // A subgroup of the chains of one dimension, basis vectors as columns.
 struct SubgroupBasis {

@@ -5,116 +5,48 @@
 #include <string>
 
 #include "algebra/CheckedArithmetic.h"
-#include "cubetext/ElementaryProduct.h"
 #include "shell/Exceptions.h"
 
 namespace {
 
-using Chain = ReducibleFreeChainComplex::Chain;
-using ChainMap = ReducibleFreeChainComplex::ChainMap;
+constexpr int prefetchDistance = 16;
 
 bool isUnit(int coefficient)
 {
     return coefficient == 1 || coefficient == -1;
 }
 
-// The first entry +1 or -1 of a chain in increasing id.
-bool firstUnit(Chain& chain, Chain::iterator& it)
-{
-    for (it = chain.begin(); it != chain.end(); ++it)
-        if (isUnit(it->second))
-            return true;
-    return false;
-}
-
-// chain += factor * addend, entry by entry, dropping the sums that are 0.
-void addMultiple(Chain& chain, int factor, const Chain& addend)
-{
-    Chain::iterator hint = chain.begin();
-    for (const auto& entry : addend) {
-        auto it = chain.try_emplace(hint, entry.first, 0);
-        it->second = checkedAddProduct(it->second, factor, entry.second);
-        hint = std::next(it);
-        if (it->second == 0)
-            chain.erase(it);
-    }
-}
-
-Chain times(int b, const Chain& chain)
+Chain times(int b, ChainRef chain)
 {
     Chain result;
-    for (const auto& entry : chain)
-        result.emplace_hint(result.end(), entry.first, checkedMul(b, entry.second));
+    for (const ChainEntry& entry : chain)
+        result.push_back({entry.first, checkedMul(b, entry.second)});
     return result;
+}
+
+// Drops id from the chain of every generator that chain lists, asking the
+// memory for the next slot and chain ahead of each.
+void eraseEverywhere(ChainMap& map, ChainRef chain, int id)
+{
+    for (const ChainEntry& e : chain)
+        map.prefetchSlot(e.first);
+    for (const ChainEntry* e = chain.begin(); e != chain.end(); ++e) {
+        if (e + 1 != chain.end())
+            map.prefetchChain((e + 1)->first);
+        map.eraseEntry(e->first, id);
+    }
 }
 
 std::size_t sizeOrZero(const ChainMap& map, int id)
 {
-    auto it = map.find(id);
-    return it == map.end() ? 0 : it->second.size();
+    return map.contains(id) ? map.chain(id).size() : 0;
 }
 
 }  // namespace
 
-void ReducibleFreeChainComplex::addDimensions(int count)
+void ReducibleFreeChainComplex::Filler::mirrorBoundaries(int q)
 {
-    for (int q = 0; q < count; ++q) {
-        boundaries.emplace_back();
-        coboundaries.emplace_back();
-    }
-}
-
-void ReducibleFreeChainComplex::link(int q, int coface, int face, int coefficient)
-{
-    Chain& boundary = boundaries[static_cast<std::size_t>(q)][coface];
-    boundary.emplace_hint(boundary.end(), face, coefficient);
-    Chain& coboundary = coboundaries[static_cast<std::size_t>(q - 1)][face];
-    coboundary.emplace_hint(coboundary.end(), coface, coefficient);
-}
-
-void ReducibleFreeChainComplex::linkFaces(int q, const CellRecords& cofaces, const CellRecords& faces)
-{
-    if (cofaces.size() == 0 || faces.size() == 0)
-        return;
-    std::vector<Chain*> faceCoboundary;
-    faceCoboundary.reserve(faces.size());
-    for (auto& entry : coboundaries[static_cast<std::size_t>(q - 1)])
-        faceCoboundary.push_back(&entry.second);
-    const std::size_t n = cofaces.embDim();
-    std::vector<std::size_t> cursor(2 * n, 0);  // per axis: lower face, upper face
-    std::vector<int> face(n);
-    std::vector<std::size_t> oddAxes;
-    oddAxes.reserve(n);
-    for (auto& entry : boundaries[static_cast<std::size_t>(q)]) {
-        const int id = entry.first;
-        const int* cell = cofaces.record(static_cast<std::size_t>(id));
-        std::copy(cell, cell + n, face.begin());
-        oddAxes.clear();
-        for (std::size_t i = 0; i < n; ++i)
-            if (elementary::isOdd(cell[i]))
-                oddAxes.push_back(i);
-        Chain& boundary = entry.second;
-        // The k-th odd axis gives -(-1)^k to its lower face and (-1)^k to its
-        // upper one, as ElementaryCell::boundary does.
-        auto linkFace = [&](std::size_t k, bool upper) {
-            const std::size_t i = oddAxes[k];
-            face[i] = elementary::faceCoord(cell[i], upper);
-            const int f = faces.find(face.data(), cursor[2 * i + (upper ? 1 : 0)]);
-            face[i] = cell[i];
-            if (f < 0)
-                return;
-            const int s = (k % 2 == 0) == upper ? 1 : -1;
-            boundary.emplace_hint(boundary.end(), f, s);
-            Chain& coboundary = *faceCoboundary[static_cast<std::size_t>(f)];
-            coboundary.emplace_hint(coboundary.end(), id, s);
-        };
-        // Lower faces by increasing axis, then upper faces by decreasing axis:
-        // increasing face order, so increasing face id.
-        for (std::size_t k = 0; k < oddAxes.size(); ++k)
-            linkFace(k, false);
-        for (std::size_t k = oddAxes.size(); k-- > 0;)
-            linkFace(k, true);
-    }
+    c.coboundaries[static_cast<std::size_t>(q - 1)].setMirrorOf(c.boundaries[static_cast<std::size_t>(q)]);
 }
 
 void ReducibleFreeChainComplex::clear()
@@ -126,105 +58,152 @@ void ReducibleFreeChainComplex::clear()
 
 ReducibleFreeChainComplex::ReducibleFreeChainComplex(const MatrixChainComplex& complex)
 {
-    try {
-        for (int i = 0; i <= complex.top; ++i) {
-            addDimensions(1);
-            const int n = complex.numberings[static_cast<std::size_t>(i)].count;
-            const IntMatrix& matrix = complex.boundaryMatrices[static_cast<std::size_t>(i)].matrix;
-            for (int c = 0; c < n; ++c) {
-                addEmptyChains(i, c);
-                if (i == 0)
-                    continue;
+    guardedBuild("", [&] {
+        if (complex.top < 0)
+            return;
+        const std::size_t dims = static_cast<std::size_t>(complex.top) + 1;
+        boundaries.resize(dims);
+        coboundaries.resize(dims);
+        Filler filler(*this);
+        std::vector<ChainEntry> run;
+        for (std::size_t i = 0; i < dims; ++i) {
+            const int n = complex.numberings[i].count;
+            filler.addGenerators(static_cast<int>(i), static_cast<std::size_t>(n));
+            if (i == 0)
+                continue;
+            const IntMatrix& matrix = complex.boundaryMatrices[i].matrix;
+            for (int col = 0; col < n; ++col) {
+                run.clear();
                 for (int r = 0; r < matrix.rowCount; ++r) {
-                    const int v = matrix(r + 1, c + 1);
+                    const int v = matrix(r + 1, col + 1);
                     if (v != 0)
-                        link(i, c, r, v);
+                        run.push_back({r, v});
                 }
+                boundaries[i].setChain(col, run.data(), run.size());
             }
         }
-    } catch (const std::bad_alloc&) {
-        clear();
-        throw std::runtime_error("Memory request for ReducibleFreeChainComplex failed");
-    }
+        for (std::size_t i = dims - 1; i >= 1; --i)
+            filler.mirrorBoundaries(static_cast<int>(i));
+    });
 }
 
-void ReducibleFreeChainComplex::reducePair(int q, ChainMap::iterator cofaceIt, Chain::iterator faceIt)
+void ReducibleFreeChainComplex::reducePair(int q, ChainMap::const_iterator cofaceIt, ChainRef::iterator faceIt)
+{
+    reducePair(q, cofaceIt.id(), faceIt->first, faceIt->second);
+}
+
+void ReducibleFreeChainComplex::reducePair(int q, int c, int f, int b)
 {
     const std::size_t uq = static_cast<std::size_t>(q);
-    const int c = cofaceIt->first;
-    const int f = faceIt->first;
-    const int b = faceIt->second;
-    const Chain& boundaryOfC = cofaceIt->second;
-    auto faceCoboundaryIt = coboundaries[uq - 1].find(f);
-    const Chain& coboundaryOfF = faceCoboundaryIt->second;
-    auto cofaceCoboundaryIt = coboundaries[uq].find(c);
-    auto faceBoundaryIt = boundaries[uq - 1].find(f);
+    ChainMap& cofaces = boundaries[uq];
+    ChainMap& faceCofaces = coboundaries[uq - 1];
+    // Copies: the merges below move the pools these chains live in.
+    const ChainRef cofaceChain = cofaces.chain(c);
+    pairBoundary.assign(cofaceChain.begin(), cofaceChain.end());
+    const ChainRef faceChain = faceCofaces.chain(f);
+    pairCoboundary.assign(faceChain.begin(), faceChain.end());
+    const ChainRef boundaryOfC(pairBoundary.data(), pairBoundary.size());
+    const ChainRef coboundaryOfF(pairCoboundary.data(), pairCoboundary.size());
 
     if (reductionLogEnabled)
         reductionLog.push_back({q, c, f, times(b, boundaryOfC), times(b, coboundaryOfF)});
+    const std::uint64_t nb = boundaryOfC.size(), nc = coboundaryOfF.size();
+    chainEntryUpdates += (nb - 1) * nc + (nc - 1) * nb;
 
     if (q < top())
-        for (const auto& u : cofaceCoboundaryIt->second)
-            boundaries[uq + 1][u.first].erase(c);
+        eraseEverywhere(boundaries[uq + 1], coboundaries[uq].chain(c), c);
     if (q > 1)
-        for (const auto& w : faceBoundaryIt->second)
-            coboundaries[uq - 2][w.first].erase(f);
+        eraseEverywhere(coboundaries[uq - 2], boundaries[uq - 1].chain(f), f);
 
-    for (const auto& x : boundaryOfC) {
-        if (x.first == f)
-            continue;
-        addMultiple(coboundaries[uq - 1][x.first], checkedMul(-b, x.second), coboundaryOfF);
+    // The neighbours' chains lie anywhere in the pools: ask for all their
+    // slots first, and for each chain one update ahead.
+    for (const ChainEntry& x : boundaryOfC)
+        faceCofaces.prefetchSlot(x.first);
+    for (const ChainEntry& y : coboundaryOfF)
+        cofaces.prefetchSlot(y.first);
+    for (std::size_t k = 0; k < nb; ++k) {
+        const ChainEntry& x = pairBoundary[k];
+        if (k + 1 < nb)
+            faceCofaces.prefetchChain(pairBoundary[k + 1].first);
+        if (x.first != f)
+            faceCofaces.addMultiple(x.first, checkedMul(-b, x.second), coboundaryOfF, mergeBuffer);
     }
-    for (const auto& y : coboundaryOfF) {
-        if (y.first == c)
-            continue;
-        // y's coefficient in the coboundary of f is that of f in the boundary of y.
-        const int mu = checkedMul(-b, y.second);
-        addMultiple(boundaries[uq][y.first], mu, boundaryOfC);
+    // y's coefficient in the coboundary of f is that of f in the boundary of y.
+    for (std::size_t k = 0; k < nc; ++k) {
+        const ChainEntry& y = pairCoboundary[k];
+        if (k + 1 < nc)
+            cofaces.prefetchChain(pairCoboundary[k + 1].first);
+        if (y.first != c)
+            cofaces.addMultiple(y.first, checkedMul(-b, y.second), boundaryOfC, mergeBuffer);
     }
 
-    boundaries[uq].erase(cofaceIt);
-    boundaries[uq - 1].erase(faceBoundaryIt);
-    coboundaries[uq].erase(cofaceCoboundaryIt);
-    coboundaries[uq - 1].erase(faceCoboundaryIt);
+    cofaces.erase(c);
+    boundaries[uq - 1].erase(f);
+    coboundaries[uq].erase(c);
+    faceCofaces.erase(f);
+}
+
+const ChainEntry* ReducibleFreeChainComplex::firstUnit(ChainRef chain)
+{
+    for (const ChainEntry& e : chain)
+        if (isUnit(e.second))
+            return &e;
+    return nullptr;
 }
 
 // Reduces, dimension by dimension from the top, the first unit entry in
 // increasing coface and face id. Instead of restarting the walk from the
 // smallest id after each pair, it remembers which generators before the walk
 // position had their boundary changed (the cofaces of the reduced face) and
-// looks at those first: the pairs chosen are those of the restarting walk.
+// looks at those first, smallest first: the pairs chosen are those of the
+// restarting walk.
 int ReducibleFreeChainComplex::reduceFirstFound()
 {
     int count = 0;
+    std::vector<int> changedBefore;  // a min-heap of ids
+    std::vector<char> queued;
     for (int q = top(); q >= 1; --q) {
-        ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
-        ChainMap::iterator position = generators.begin();
-        std::set<int> changedBefore;
+        const ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
+        const ChainMap& faceCofaces = coboundaries[static_cast<std::size_t>(q - 1)];
+        const int n = generators.idCount();
+        queued.assign(static_cast<std::size_t>(n), 0);
+        changedBefore.clear();
+        int position = 0;
         for (;;) {
-            ChainMap::iterator cofaceIt = generators.end();
-            Chain::iterator faceIt;
+            int coface = -1;
+            const ChainEntry* face = nullptr;
             while (!changedBefore.empty()) {
-                const int id = *changedBefore.begin();
-                changedBefore.erase(changedBefore.begin());
-                auto it = generators.find(id);
-                if (it != generators.end() && firstUnit(it->second, faceIt)) {
-                    cofaceIt = it;
+                std::pop_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
+                const int id = changedBefore.back();
+                changedBefore.pop_back();
+                queued[static_cast<std::size_t>(id)] = 0;
+                if (generators.contains(id) && (face = firstUnit(generators.chain(id))) != nullptr) {
+                    coface = id;
                     break;
                 }
             }
-            if (cofaceIt == generators.end()) {
-                while (position != generators.end() && !firstUnit(position->second, faceIt))
+            if (coface < 0) {
+                // The chains lie in the pool in the order the build made them,
+                // not in id order: ask for them a few ids ahead.
+                while (position < n) {
+                    if (position + prefetchDistance < n)
+                        generators.prefetchChain(position + prefetchDistance);
+                    if (generators.contains(position) && (face = firstUnit(generators.chain(position))) != nullptr)
+                        break;
                     ++position;
-                if (position == generators.end())
+                }
+                if (position == n)
                     break;
-                cofaceIt = position++;
+                coface = position++;
             }
-            const Chain& cofacesOfFace = coboundaries[static_cast<std::size_t>(q - 1)].find(faceIt->first)->second;
-            for (const auto& y : cofacesOfFace)
-                if (y.first != cofaceIt->first && (position == generators.end() || y.first < position->first))
-                    changedBefore.insert(y.first);
-            reducePair(q, cofaceIt, faceIt);
+            const int f = face->first, b = face->second;
+            for (const ChainEntry& y : faceCofaces.chain(f))
+                if (y.first != coface && y.first < position && !queued[static_cast<std::size_t>(y.first)]) {
+                    queued[static_cast<std::size_t>(y.first)] = 1;
+                    changedBefore.push_back(y.first);
+                    std::push_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
+                }
+            reducePair(q, coface, f, b);
             if (count == std::numeric_limits<int>::max())
                 throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
             ++count;
@@ -259,11 +238,11 @@ int ReducibleFreeChainComplex::pairMeasure(const int& q, const int& coface, cons
 bool ReducibleFreeChainComplex::isUnitPair(int q, int coface, int face) const
 {
     const ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
-    auto c = generators.find(coface);
-    if (c == generators.end())
+    if (!generators.contains(coface))
         return false;
-    auto f = c->second.find(face);
-    return f != c->second.end() && isUnit(f->second);
+    const ChainRef chain = generators.chain(coface);
+    const ChainEntry* f = chain.find(face);
+    return f != chain.end() && isUnit(f->second);
 }
 
 void ReducibleFreeChainComplex::collectAffectedPairs(int q, int g, std::set<ReductionPair>& candidates,
@@ -276,12 +255,12 @@ void ReducibleFreeChainComplex::collectAffectedPairs(int q, int g, std::set<Redu
     };
     const std::size_t uq = static_cast<std::size_t>(q);
     if (q > 0)
-        for (const auto& e : boundaries[uq].find(g)->second)
-            for (const auto& l : coboundaries[uq - 1].find(e.first)->second)
+        for (const ChainEntry& e : boundaries[uq].at(g))
+            for (const ChainEntry& l : coboundaries[uq - 1].at(e.first))
                 take(q, l.first, e.first);
     if (q < top())
-        for (const auto& h : coboundaries[uq].find(g)->second)
-            for (const auto& m : boundaries[uq + 1].find(h.first)->second)
+        for (const ChainEntry& h : coboundaries[uq].at(g))
+            for (const ChainEntry& m : boundaries[uq + 1].at(h.first))
                 take(q + 1, h.first, m.first);
 }
 
@@ -292,7 +271,7 @@ int ReducibleFreeChainComplex::reduceByMeasure()
         std::set<ReductionPair> candidates;
         for (int q = top(); q >= 1; --q)
             for (const auto& c : boundaries[static_cast<std::size_t>(q)])
-                for (const auto& f : c.second)
+                for (const ChainEntry& f : c.second)
                     if (isUnit(f.second))
                         candidates.insert({q, c.first, f.first, pairMeasure(q, c.first, f.first)});
         if (candidates.empty())
@@ -307,8 +286,8 @@ int ReducibleFreeChainComplex::reduceByMeasure()
             // may stand for a pair that is gone; never reduce such a pair.
             if (!isUnitPair(pair.cofaceDim, pair.coface, pair.face))
                 continue;
-            auto cofaceIt = boundaries[static_cast<std::size_t>(pair.cofaceDim)].find(pair.coface);
-            reducePair(pair.cofaceDim, cofaceIt, cofaceIt->second.find(pair.face));
+            const int b = boundaries[static_cast<std::size_t>(pair.cofaceDim)].chain(pair.coface).at(pair.face);
+            reducePair(pair.cofaceDim, pair.coface, pair.face, b);
             for (const ReductionPair& p : affected)
                 if (isUnitPair(p.cofaceDim, p.coface, p.face))
                     candidates.insert({p.cofaceDim, p.coface, p.face, pairMeasure(p.cofaceDim, p.coface, p.face)});
@@ -324,31 +303,31 @@ int ReducibleFreeChainComplex::reduceByMeasurePerDim()
     };
     int count = 0;
     for (int q = top(); q >= 1; --q) {
-        ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
+        const ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
+        const ChainMap& faceCofaces = coboundaries[static_cast<std::size_t>(q - 1)];
         for (;;) {
-            ChainMap::iterator first = generators.begin();
-            Chain::iterator faceIt;
-            while (first != generators.end() && !firstUnit(first->second, faceIt))
-                ++first;
-            if (first == generators.end())
+            int first = generators.nextPresent(0);
+            const ChainEntry* face = nullptr;
+            while (first < generators.idCount() && (face = firstUnit(generators.chain(first))) == nullptr)
+                first = generators.nextPresent(first + 1);
+            if (first == generators.idCount())
                 break;
             std::priority_queue<ReductionPair, std::vector<ReductionPair>, Later> queue;
-            queue.push({q, first->first, faceIt->first, pairMeasure(q, first->first, faceIt->first)});
+            queue.push({q, first, face->first, pairMeasure(q, first, face->first)});
             while (!queue.empty()) {
                 const ReductionPair pair = queue.top();
                 queue.pop();
-                if (coboundaries[static_cast<std::size_t>(q - 1)].count(pair.face) == 0
-                    || !isUnitPair(q, pair.coface, pair.face))
+                if (!faceCofaces.contains(pair.face) || !isUnitPair(q, pair.coface, pair.face))
                     continue;
-                auto cofaceIt = generators.find(pair.coface);
-                for (const auto& k : cofaceIt->second) {
+                const ChainRef boundary = generators.chain(pair.coface);
+                for (const ChainEntry& k : boundary) {
                     if (k.first == pair.face)
                         continue;
-                    for (const auto& l : coboundaries[static_cast<std::size_t>(q - 1)].find(k.first)->second)
+                    for (const ChainEntry& l : faceCofaces.chain(k.first))
                         if (isUnit(l.second))
                             queue.push({q, l.first, k.first, pairMeasure(q, l.first, k.first)});
                 }
-                reducePair(q, cofaceIt, cofaceIt->second.find(pair.face));
+                reducePair(q, pair.coface, pair.face, boundary.at(pair.face));
                 ++count;
             }
         }
@@ -363,17 +342,14 @@ bool ReducibleFreeChainComplex::extractFreeGenerators(std::vector<std::vector<in
     for (int q = top(); q >= 0; --q) {
         ChainMap& bd = boundaries[static_cast<std::size_t>(q)];
         ChainMap& cobd = coboundaries[static_cast<std::size_t>(q)];
-        for (auto it = bd.begin(); it != bd.end();) {
-            auto co = cobd.find(it->first);
-            if (!it->second.empty() || (co != cobd.end() && !co->second.empty())) {
+        for (int id = bd.nextPresent(0); id < bd.idCount(); id = bd.nextPresent(id + 1)) {
+            if (!bd.chain(id).empty() || (cobd.contains(id) && !cobd.chain(id).empty())) {
                 allFree = false;
-                ++it;
                 continue;
             }
-            out[static_cast<std::size_t>(q)].push_back(it->first);
-            if (co != cobd.end())
-                cobd.erase(co);
-            it = bd.erase(it);
+            out[static_cast<std::size_t>(q)].push_back(id);
+            cobd.erase(id);
+            bd.erase(id);
         }
     }
     return allFree;
@@ -387,7 +363,7 @@ std::ostream& operator<<(std::ostream& os, const ReducibleFreeChainComplex& comp
         for (const auto& generator : complex.boundaries[static_cast<std::size_t>(q)]) {
             os << "  " << generator.first << " |---> " << "\r{";
             bool first = true;
-            for (const auto& entry : generator.second) {
+            for (const ChainEntry& entry : generator.second) {
                 if (!first)
                     os << ",";
                 first = false;

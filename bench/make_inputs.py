@@ -6,9 +6,12 @@ usage: make_inputs.py DIR [SIDE3D] [SIDE2D] [NOISE3D]
 The volumes: a solid block, a block with 400 spherical pores, and random
 noise (3/4 full) at a smaller side; the picture is random noise (1/2 black).
 """
+import os
 import random
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+import bitmapfile_writers  # noqa: E402
 
 
 def random_words(rng, count, density):
@@ -26,27 +29,16 @@ def random_words(rng, count, density):
 
 def write_bmd(path, widths, words):
     """A bmd file of full cubes ('B','D'); axis 0 is a multiple of 32 here."""
+    assert widths[0] % 32 == 0
     with open(path, "wb") as f:
-        f.write(b"BD")
-        f.write(struct.pack("<iii", len(widths), len(words), widths[0]))
-        f.write(struct.pack("<%di" % len(widths), *widths))
-        f.write(struct.pack("<%dI" % len(words), *words))
-
+        f.write(bitmapfile_writers.bmd_bytes(b"BD", widths, words))
 
 
 def write_bmp(path, width, height, words):
     """A 1-bit BMP, white for pixel value 0 and black (the points) for 1."""
-    row_words = width // 32
-    assert row_words * 32 == width
-    table = [int("{:08b}".format(b)[::-1], 2) for b in range(256)]
-    data = bytearray(struct.pack("<%dI" % len(words), *words))
-    data = bytes(table[b] for b in data)  # BMP stores the leftmost pixel in the top bit
+    assert width % 32 == 0
     with open(path, "wb") as f:
-        f.write(b"BM")
-        f.write(struct.pack("<IhhI", 62 + len(data), 0, 0, 62))
-        f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(data), 0, 0, 2, 0))
-        f.write(struct.pack("<II", 0x00FFFFFF, 0))
-        f.write(data)
+        f.write(bitmapfile_writers.bmp_bytes(width, height, bitmapfile_writers.word_pixels(words)))
 
 
 def pore_words(rng, side, pores):

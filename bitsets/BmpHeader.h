@@ -34,6 +34,7 @@ inline void write(std::ostream& out, std::uint32_t value, int size)
 
 } // namespace bmpfield
 
+// dim: the embedding dimension of the bmd file, 3 to 12 (2 is the BMP header below).
 template <int dim>
 class BmpHeader {
     static_assert(dim >= 3 && dim <= 12, "bmd files have dimension 3 to 12");

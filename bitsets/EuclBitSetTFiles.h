@@ -64,6 +64,7 @@ inline void readWords(std::ifstream& in, Word* words, std::int64_t count, const 
 }
 
 // Writes the words little-endian, each passed through `convert`, a block at a time.
+// Convert: callable as Word(Word).
 template <class Convert>
 void writeWords(std::ofstream& out, const Word* words, std::int64_t count, Convert convert)
 {
@@ -206,7 +207,7 @@ void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
         msg << "BMP file " << fileName << " declares " << rows << " rows, more than " << INT_MAX << "\n";
         throw std::runtime_error(msg);
     }
-    const int widths[2] = {header.width, int(rows)};
+    const int widths[dim] = {header.width, int(rows)}; // dim is 2 whenever this runs
     EuclBitSetT picture(0, false);
     picture.sizeForFile(widths, fileName, start, fileSize);
     in.seekg(start);

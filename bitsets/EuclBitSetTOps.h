@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "cubetext/ElementaryProduct.h"
+#include "bitsets/DoubledCoordinate.h"
 #include "shell/Exceptions.h"
 
 namespace euclbits {
@@ -46,17 +46,11 @@ template <class P_BitSet, int dim>
 template <class F>
 void EuclBitSetT<P_BitSet, dim>::forEachRow(F&& f)
 {
-    if (!this->wordsBegin)
-        return;
-    int x[dim] = {};
-    for (Word* row = this->wordsBegin; row != this->wordsEnd; row += wordDims[0]) {
-        f(row, static_cast<const int*>(x));
-        for (int i = 1; i < dim; ++i) {
-            if (++x[i] < paddedBitWidth[i])
-                break;
-            x[i] = 0;
-        }
-    }
+    Word* const words = this->wordsBegin;
+    odometer::forEachRow<dim>(this->length(), wordDims[0], paddedBitWidth, [&](std::int64_t base, const int* x) {
+        f(words + base, x);
+        return true;
+    });
 }
 
 template <class P_BitSet, int dim>

@@ -5,9 +5,12 @@
 // that addresses one cell by word, bit and coordinates.
 #include <cstdint>
 
+#include "bitsets/Odometer.h"
+
 template <int dim>
 struct CellCursor;
 
+// dim: the embedding dimension, 2 to 12.
 template <int dim>
 struct CellGrid {
     using Word = std::uint32_t;
@@ -26,6 +29,8 @@ struct CellGrid {
     int keyShift[dim] = {};
     std::uint64_t keyMask[dim] = {};
 
+    // Set: an EuclBitSetT (or a cell set deriving from one): wordsBegin,
+    //   wordCount, wordDims, paddedBitWidth and wordStride.
     template <class Set>
     explicit CellGrid(const Set& set)
         : words(set.wordsBegin), wordCount(set.wordCount), rowWords(set.wordDims[0])
@@ -49,22 +54,11 @@ struct CellGrid {
     // Calls visit(first word of the line, coordinates of the line) for every
     // line along axis 0 in storage order; x[0] stays 0. Stops when visit
     // returns false, and then returns false itself.
+    // Visit: callable as bool(std::int64_t base, const int* x).
     template <class Visit>
     bool forEachRow(Visit visit) const
     {
-        if (empty())
-            return true;
-        int x[dim] = {};
-        for (std::int64_t base = 0; base < wordCount; base += rowWords) {
-            if (!visit(base, static_cast<const int*>(x)))
-                return false;
-            for (int i = 1; i < dim; ++i) {
-                if (++x[i] < width[i])
-                    break;
-                x[i] = 0;
-            }
-        }
-        return true;
+        return odometer::forEachRow<dim>(wordCount, rowWords, width, visit);
     }
 
     CellCursor<dim> cellAt(const int* x) const
@@ -109,6 +103,7 @@ private:
 
 // A cell of a grid: its bit position in the words, its coordinates and its
 // packed key, kept consistent by the steps. The steps test no bounds.
+// dim: the embedding dimension of its grid.
 template <int dim>
 struct CellCursor {
     using Word = std::uint32_t;
@@ -169,6 +164,7 @@ struct CellCursor {
     }
 
     // Calls visit(key) for the set cofaces, axis by axis, the lower first.
+    // Visit: callable as void(std::uint64_t key).
     template <class Visit>
     void forEachSetCoface(Visit visit) const
     {

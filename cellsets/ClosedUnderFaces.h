@@ -3,6 +3,7 @@
 // sets built from cubes are closed; one given cell by cell may not be, and the
 // coreductions leave it alone.
 
+// P_EuclSet, P_CubCellSetSimplificator: as for CubCellSetT.
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 bool CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::isClosedUnderFaces() const
 {

@@ -6,6 +6,7 @@
 // open coordinate of a set cell lie inside it; the padding columns of axis 0
 // stay clear. A set read straight from a file of cells keeps the file's grid
 // and bits, and the collapses must not rely on those invariants for it.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -19,9 +20,14 @@
 template <class ESET>
 class RepSet;
 class ElementaryCube;
+class ElementaryCell;
 
+// The simplificator of the cell sets the program builds: a tag that selects
+// the collapses defined here and holds nothing.
 struct DefaultSimplificator {};
 
+// The embedding dimension of a Euclidean set type.
+// P_EuclSet: an EuclBitSetT<P_BitSet, d>; any other type has no value.
 template <class P_EuclSet>
 struct EuclSetDim;
 template <class P_BitSet, int d>
@@ -29,6 +35,11 @@ struct EuclSetDim<EuclBitSetT<P_BitSet, d>> {
     static constexpr int value = d;
 };
 
+// P_EuclSet: the Euclidean bit set it derives from, an EuclBitSetT<P_BitSet, d>
+//   (its layout members, its words and its constructors (width, clear) and
+//   (widths, clear)).
+// P_CubCellSetSimplificator: a tag naming the collapse strategy;
+//   DefaultSimplificator is the one there is.
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 class CubCellSetT : public P_EuclSet {
 public:
@@ -43,10 +54,16 @@ public:
     // Every full cube of the source (point c = the cube with lower corner c)
     // with all its faces; points in the padding columns of the source are
     // ignored.
+    // Cost: one pass over the source words and one over the target per axis:
+    // a 256^3 block takes 17 ms in a fresh process (about 1 ns per source
+    // bit, most of it the first touch of the new words), 6 ms when the
+    // memory is reused; the target holds about 2^dim times the source's bits
+    // (18 MB for a 2 MB 3-D source), and both are held at once.
     explicit CubCellSetT(const P_EuclSet& fullCubes);
 
     // From a set of cells, each alone, or of elementary cubes of any
     // dimension, each with its closure.
+    // ESET: ElementaryCell or ElementaryCube, with embDim and coords.
     template <class ESET>
     explicit CubCellSetT(const RepSet<ESET>& set);
 
@@ -165,28 +182,20 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const RepSet<ESET
     const Grid g(cells);
 
     for (const ESET& e : set) {
-        int lo[dim], hi[dim];
+        // The box lo <= x < end of the cell, or of the cube with its faces.
+        int lo[dim], end[dim];
         for (int i = 0; i < dim; ++i) {
             // The shift is even, so x keeps the parity of the input coordinate.
             const int x = static_cast<int>(e.coords[i] - 2 * std::int64_t(lower[i]));
             const bool open = closure && x % 2 == 1;
             lo[i] = open ? x - 1 : x;
-            hi[i] = open ? x + 1 : x;
+            end[i] = open ? x + 2 : x + 1;
         }
-        // Odometer over the box lo..hi, axis 0 fastest.
         int x[dim];
-        for (int i = 0; i < dim; ++i)
-            x[i] = lo[i];
-        for (;;) {
+        std::copy(lo, lo + dim, x);
+        do
             g.cellAt(x).setBit();
-            int j = 0;
-            while (j < dim && ++x[j] > hi[j]) {
-                x[j] = lo[j];
-                ++j;
-            }
-            if (j == dim)
-                break;
-        }
+        while (odometer::step(x, lo, end, 0, dim) != dim);
     }
     swap(cells);
 }
@@ -197,3 +206,52 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const RepSet<ESET
 
 template <int dim>
 using CubCellSet = CubCellSetT<EuclBitSetT<BitSet, dim>, DefaultSimplificator>;
+
+// The constructors and the closedness test are built once, in
+// cellsets/CubCellSetT.cpp, for every embedding dimension. The collapses are
+// left to the files that run them, so that the engine's reduce stage gets
+// them inline, as its hot loops need.
+extern template CubCellSet<2>::CubCellSetT(const EuclBitSetT<BitSet, 2>&);
+extern template CubCellSet<3>::CubCellSetT(const EuclBitSetT<BitSet, 3>&);
+extern template CubCellSet<4>::CubCellSetT(const EuclBitSetT<BitSet, 4>&);
+extern template CubCellSet<5>::CubCellSetT(const EuclBitSetT<BitSet, 5>&);
+extern template CubCellSet<6>::CubCellSetT(const EuclBitSetT<BitSet, 6>&);
+extern template CubCellSet<7>::CubCellSetT(const EuclBitSetT<BitSet, 7>&);
+extern template CubCellSet<8>::CubCellSetT(const EuclBitSetT<BitSet, 8>&);
+extern template CubCellSet<9>::CubCellSetT(const EuclBitSetT<BitSet, 9>&);
+extern template CubCellSet<10>::CubCellSetT(const EuclBitSetT<BitSet, 10>&);
+extern template CubCellSet<11>::CubCellSetT(const EuclBitSetT<BitSet, 11>&);
+extern template CubCellSet<12>::CubCellSetT(const EuclBitSetT<BitSet, 12>&);
+extern template CubCellSet<2>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<3>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<4>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<5>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<6>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<7>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<8>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<9>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<10>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<11>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<12>::CubCellSetT(const RepSet<ElementaryCube>&);
+extern template CubCellSet<2>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<3>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<4>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<5>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<6>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<7>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<8>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<9>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<10>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<11>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template CubCellSet<12>::CubCellSetT(const RepSet<ElementaryCell>&);
+extern template bool CubCellSet<2>::isClosedUnderFaces() const;
+extern template bool CubCellSet<3>::isClosedUnderFaces() const;
+extern template bool CubCellSet<4>::isClosedUnderFaces() const;
+extern template bool CubCellSet<5>::isClosedUnderFaces() const;
+extern template bool CubCellSet<6>::isClosedUnderFaces() const;
+extern template bool CubCellSet<7>::isClosedUnderFaces() const;
+extern template bool CubCellSet<8>::isClosedUnderFaces() const;
+extern template bool CubCellSet<9>::isClosedUnderFaces() const;
+extern template bool CubCellSet<10>::isClosedUnderFaces() const;
+extern template bool CubCellSet<11>::isClosedUnderFaces() const;
+extern template bool CubCellSet<12>::isClosedUnderFaces() const;

@@ -1,9 +1,7 @@
 #pragma once
 // An open elementary cell: embDim doubled coordinates, axis 0 first (2k the
-// point [k], 2k+1 the open interval (k,k+1)). Each cell owns its array and
-// copies it deeply; a default cell has embDim 0 and no array. Cells are
-// ordered by their coordinates alone, so an ordered container holds cells of
-// one embedding dimension only.
+// point [k], 2k+1 the open interval (k,k+1)), with the storage, deep copying
+// and order of ElementaryProduct; a class of its own, never mixed with cubes.
 #include <istream>
 #include <map>
 #include <ostream>
@@ -13,47 +11,17 @@
 #include "cellsets/ElementaryOneDimCell.h"
 #include "cubetext/ElementaryProduct.h"
 
-class ElementaryCell {
+class ElementaryCell : public ElementaryProduct<ElementaryCell> {
 public:
     ElementaryCell() = default;
-    ElementaryCell(const int* c, int n) : embDim(n), coords(elementary::copyCoords(c, n)) {}
+    ElementaryCell(const int* c, int n) : ElementaryProduct(n, elementary::copyCoords(c, n)) {}
     // Coordinate i is 2 * leftEnd[i] + flag[i], flag 1 for an open factor.
     ElementaryCell(const int* leftEnd, const unsigned char* flag, int n)
-        : embDim(n), coords(elementary::leftEndCoords(leftEnd, flag, n, "ElementaryCell::ElementaryCell"))
+        : ElementaryProduct(n, elementary::leftEndCoords(leftEnd, flag, n, "ElementaryCell::ElementaryCell"))
     {
     }
-    ElementaryCell(const ElementaryCell& other) : ElementaryCell(other.coords, other.embDim) {}
-    ElementaryCell(ElementaryCell&& other) noexcept { swap(other); }
     // The lower (or upper) face across axis i.
-    ElementaryCell(const ElementaryCell& other, int i, bool upper) : ElementaryCell(other)
-    {
-        coords[i] = elementary::faceCoord(coords[i], upper);
-    }
-    ElementaryCell& operator=(ElementaryCell other) noexcept
-    {
-        swap(other);
-        return *this;
-    }
-    ~ElementaryCell() { delete[] coords; }
-
-    void swap(ElementaryCell& other) noexcept
-    {
-        std::swap(embDim, other.embDim);
-        std::swap(coords, other.coords);
-    }
-
-    int dimension() const { return elementary::oddCount(coords, embDim); }
-
-    bool operator<(const ElementaryCell& other) const
-    {
-        return elementary::lessCoords(coords, other.coords, embDim);
-    }
-
-    // Inserts the signed faces; entries already in the map stay.
-    void boundary(std::map<ElementaryCell, int>& bd) const
-    {
-        elementary::forEachSignedFace(*this, [&bd](ElementaryCell face, int s) { bd.emplace(std::move(face), s); });
-    }
+    ElementaryCell(const ElementaryCell& other, int i, bool upper) : ElementaryProduct(other, i, upper) {}
 
     // The formal cofaces with the coefficient each coface's boundary gives
     // this cell; no grid bounds apply.
@@ -72,14 +40,6 @@ public:
             cbd.emplace(std::move(above), -s);
         }
     }
-
-    void primaryFaces(std::vector<ElementaryCell>& faces) const
-    {
-        elementary::forEachSignedFace(*this, [&faces](ElementaryCell face, int) { faces.push_back(std::move(face)); });
-    }
-
-    int embDim = 0;
-    int* coords = nullptr;
 };
 
 // Factors in the cell notation joined by 'x'; a failure leaves the cell as

@@ -43,6 +43,7 @@ inline CommentSkippingReader& operator>>(CommentSkippingReader& in, char& c)
 
 // Anything else is read by the stream itself; a number that cannot be read
 // leaves the old value.
+// T: a type with an inserter operator>>(std::istream&, T&).
 template <typename T>
 CommentSkippingReader& operator>>(CommentSkippingReader& in, T& value)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // A closed elementary cube: embDim doubled coordinates, axis 0 first (2k the
 // point [k], 2k+1 the interval [k,k+1]); full when every coordinate is odd.
-// It has the layout, deep copying and order of ElementaryCell but is a class
-// of its own, never mixed with cells.
+// It shares its storage, copying and order with ElementaryCell through
+// ElementaryProduct but is a class of its own, never mixed with cells.
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -14,56 +14,19 @@
 #include "cubetext/ElementaryInterval.h"
 #include "cubetext/ElementaryProduct.h"
 
-class ElementaryCube {
+class ElementaryCube : public ElementaryProduct<ElementaryCube> {
 public:
     ElementaryCube() = default;
     // The full cube with lower corner x: coordinate i is 2 * x[i] + 1.
-    ElementaryCube(const int* x, int n) : embDim(n), coords(fullCoords(x, n)) {}
+    ElementaryCube(const int* x, int n) : ElementaryProduct(n, fullCoords(x, n)) {}
     explicit ElementaryCube(const std::vector<int>& x) : ElementaryCube(x.data(), static_cast<int>(x.size())) {}
     // Coordinate i is 2 * leftEnd[i] + flag[i], flag 1 for a unit interval.
     ElementaryCube(const int* leftEnd, const unsigned char* flag, int n)
-        : embDim(n), coords(elementary::leftEndCoords(leftEnd, flag, n, "ElementaryCube::ElementaryCube"))
+        : ElementaryProduct(n, elementary::leftEndCoords(leftEnd, flag, n, "ElementaryCube::ElementaryCube"))
     {
     }
-    ElementaryCube(const ElementaryCube& other) : embDim(other.embDim), coords(elementary::copyCoords(other.coords, other.embDim)) {}
-    ElementaryCube(ElementaryCube&& other) noexcept { swap(other); }
     // The lower (or upper) face across axis i.
-    ElementaryCube(const ElementaryCube& other, int i, bool upper) : ElementaryCube(other)
-    {
-        coords[i] = elementary::faceCoord(coords[i], upper);
-    }
-    ElementaryCube& operator=(ElementaryCube other) noexcept
-    {
-        swap(other);
-        return *this;
-    }
-    ~ElementaryCube() { delete[] coords; }
-
-    void swap(ElementaryCube& other) noexcept
-    {
-        std::swap(embDim, other.embDim);
-        std::swap(coords, other.coords);
-    }
-
-    int dimension() const { return elementary::oddCount(coords, embDim); }
-
-    bool operator<(const ElementaryCube& other) const
-    {
-        return elementary::lessCoords(coords, other.coords, embDim);
-    }
-
-    void boundary(std::map<ElementaryCube, int>& bd) const
-    {
-        elementary::forEachSignedFace(*this, [&bd](ElementaryCube face, int s) { bd.emplace(std::move(face), s); });
-    }
-
-    void primaryFaces(std::vector<ElementaryCube>& faces) const
-    {
-        elementary::forEachSignedFace(*this, [&faces](ElementaryCube face, int) { faces.push_back(std::move(face)); });
-    }
-
-    int embDim = 0;
-    int* coords = nullptr;
+    ElementaryCube(const ElementaryCube& other, int i, bool upper) : ElementaryProduct(other, i, upper) {}
 
 private:
     friend std::istream& operator>>(std::istream& is, ElementaryCube& cube);

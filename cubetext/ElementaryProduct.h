@@ -5,19 +5,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <ostream>
+#include <utility>
 #include <vector>
 
+#include "bitsets/DoubledCoordinate.h"
 #include "cubetext/DoubledValue.h"
 
 namespace elementary {
-
-// Parity and halving in doubled coordinates, correct for negative values
-// (C++'s / and % truncate toward zero).
-inline bool isOdd(int c) { return c % 2 != 0; }
-inline int parity(int c) { return isOdd(c) ? 1 : 0; }
-inline int floorHalf(int c) { return c / 2 - (c < 0 && isOdd(c) ? 1 : 0); }
-inline int ceilHalf(int c) { return c / 2 + (c > 0 && isOdd(c) ? 1 : 0); }
 
 // A new array holding the n values, or null for n <= 0.
 inline int* copyCoords(const int* src, int n)
@@ -61,6 +57,8 @@ inline int faceCoord(int c, bool upper)
 
 // Calls visit(face, sign) for the lower and then the upper face of every odd
 // coordinate in axis order; the k-th odd coordinate gives -(-1)^k, (-1)^k.
+// E: a cube or cell with embDim, coords and the face constructor E(e, axis, upper);
+// Visit: callable as void(E face, int sign).
 template <class E, class Visit>
 void forEachSignedFace(const E& e, Visit visit)
 {
@@ -106,3 +104,63 @@ void writeFactors(std::ostream& os, const int* coords, int n)
 }
 
 } // namespace elementary
+
+// The storage and the behaviour that an elementary cube and an elementary
+// cell share, kept as two types that never mix: embDim doubled coordinates,
+// axis 0 first, in an array the object owns and copies deeply (a default one
+// has embDim 0 and no array), ordered by their coordinates alone, so an
+// ordered container holds one embedding dimension only.
+// Derived: the cube or cell class deriving from this one, with a public face
+// constructor Derived(const Derived&, int axis, bool upper).
+template <class Derived>
+class ElementaryProduct {
+public:
+    ElementaryProduct() = default;
+    ElementaryProduct(const ElementaryProduct& other)
+        : embDim(other.embDim), coords(elementary::copyCoords(other.coords, other.embDim))
+    {
+    }
+    ElementaryProduct(ElementaryProduct&& other) noexcept { swap(other); }
+    ElementaryProduct& operator=(ElementaryProduct other) noexcept
+    {
+        swap(other);
+        return *this;
+    }
+    ~ElementaryProduct() { delete[] coords; }
+
+    void swap(ElementaryProduct& other) noexcept
+    {
+        std::swap(embDim, other.embDim);
+        std::swap(coords, other.coords);
+    }
+
+    int dimension() const { return elementary::oddCount(coords, embDim); }
+
+    bool operator<(const Derived& other) const { return elementary::lessCoords(coords, other.coords, embDim); }
+
+    // Inserts the signed faces; entries already in the map stay.
+    void boundary(std::map<Derived, int>& bd) const
+    {
+        elementary::forEachSignedFace(self(), [&bd](Derived face, int s) { bd.emplace(std::move(face), s); });
+    }
+
+    void primaryFaces(std::vector<Derived>& faces) const
+    {
+        elementary::forEachSignedFace(self(), [&faces](Derived face, int) { faces.push_back(std::move(face)); });
+    }
+
+    int embDim = 0;
+    int* coords = nullptr;
+
+protected:
+    // Adopts owned, an array new of n values or null.
+    ElementaryProduct(int n, int* owned) noexcept : embDim(n), coords(owned) {}
+    // The lower (or upper) face across axis i.
+    ElementaryProduct(const ElementaryProduct& other, int i, bool upper) : ElementaryProduct(other)
+    {
+        coords[i] = elementary::faceCoord(coords[i], upper);
+    }
+
+private:
+    const Derived& self() const { return static_cast<const Derived&>(*this); }
+};

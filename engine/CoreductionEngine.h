@@ -4,6 +4,7 @@
 // The stages are reached through step pointers set before main runs.
 #include "algebra/HomologyResult.h"
 #include "algebra/ReducibleFreeChainComplex.h"
+#include "cellsets/CubCellSetT.h"
 #include "shell/CRef.h"
 
 using HomologyStepFunction = CRef<HomologyResult> (*)(CRef<ReducibleFreeChainComplex>);
@@ -13,6 +14,10 @@ extern const HomologyStepFunction homologyStep;
 extern const HomologyStepFunction homologyStepByMeasure;
 extern const HomologyStepFunction homologyStepByMeasurePerDim;
 
+// P_CubCellSet: a cell set (CubCellSet<dim>) reduced in place by
+//   freeFaceCollapses() and freeCofaceCollapses(), with cardinality(), dim,
+//   getPaddedBitWidth() and a PointCoordIter walk over its set bits up to
+//   bitEnd() for the build stage.
 template <class P_CubCellSet>
 class CoreductionEngine {
 public:
@@ -51,3 +56,16 @@ const typename CoreductionEngine<P_CubCellSet>::BuildStepFunction CoreductionEng
 
 #include "engine/BuildStage.h"
 #include "engine/ReduceStage.h"
+
+// Built once, in engine/CoreductionEngine.cpp, for every embedding dimension.
+extern template class CoreductionEngine<CubCellSet<2>>;
+extern template class CoreductionEngine<CubCellSet<3>>;
+extern template class CoreductionEngine<CubCellSet<4>>;
+extern template class CoreductionEngine<CubCellSet<5>>;
+extern template class CoreductionEngine<CubCellSet<6>>;
+extern template class CoreductionEngine<CubCellSet<7>>;
+extern template class CoreductionEngine<CubCellSet<8>>;
+extern template class CoreductionEngine<CubCellSet<9>>;
+extern template class CoreductionEngine<CubCellSet<10>>;
+extern template class CoreductionEngine<CubCellSet<11>>;
+extern template class CoreductionEngine<CubCellSet<12>>;

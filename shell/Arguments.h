@@ -24,6 +24,7 @@ std::pair<int, std::string> findBareArgument(const BareArguments& bare);
 // Reads the option `key` with the ordinary formatted extraction of its type.
 // The variable changes only when the key is present and the extraction
 // succeeds, so a bad or missing value keeps the default.
+// T: a type with an extractor operator>>(std::istream&, T&).
 template <typename T>
 void readOption(const ArgumentMap& args, const std::string& key, T& variable)
 {

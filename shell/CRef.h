@@ -7,6 +7,7 @@
 
 #include "shell/UnexpectedHandler.h"
 
+// T: any object type made by new; the handle deletes it with delete.
 template <typename T>
 class CRef {
 public:

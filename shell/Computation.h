@@ -8,6 +8,7 @@
 #include "shell/runHomology.h"
 
 // Runs the runner of the dimension embDim, chosen at run time.
+// dim: the first dimension compared with embDim; the others follow up to 12.
 template <int dim = minEmbDim>
 void runHomologyOfDim(const EngineRegistry& registry, int embDim, const char* fileName,
                       const std::string& engine, int verbose)
@@ -22,6 +23,7 @@ void runHomologyOfDim(const EngineRegistry& registry, int embDim, const char* fi
 
 // Tries the dimensions 2 to 12 in turn with run(registry, dim) until one
 // returns; only "Incorrect embDim" moves on to the next dimension.
+// Runner: callable as void(const EngineRegistry&, int embDim).
 template <class Runner>
 void probeDimensions(Runner run, const std::string& engine)
 {
@@ -46,6 +48,7 @@ constexpr int errorReported = 1;
 
 // Runs the probe and reports whatever error reaches it; returns the exit
 // status, so that a script can tell a failure from a result.
+// Runner: as for probeDimensions.
 template <class Runner>
 int runComputation(Runner run, const std::string& engine)
 {

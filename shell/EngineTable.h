@@ -14,6 +14,7 @@
 constexpr int minEmbDim = 2;
 constexpr int maxEmbDim = 12;
 
+// dim (here and below): an embedding dimension, minEmbDim to maxEmbDim.
 template <int dim>
 using EngineFunction = CRef<HomologyResult> (*)(CRef<CubCellSet<dim>>);
 
@@ -25,6 +26,7 @@ template <int dim>
 inline EngineTable<dim> engineTable;
 
 namespace detail {
+// j: the slots 0 to maxEmbDim - minEmbDim, slot j for dimension j + minEmbDim.
 template <std::size_t... j>
 std::tuple<EngineTable<int(j) + minEmbDim>*...> tablePointers(std::index_sequence<j...>);
 }

@@ -19,6 +19,7 @@ public:
 };
 
 // Appends the ordinary stream text of a value to a string.
+// T: a type with an inserter operator<<(std::ostream&, const T&).
 template <typename T>
 std::string& operator<<(std::string& s, const T& value)
 {

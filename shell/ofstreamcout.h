@@ -14,6 +14,7 @@ public:
 };
 
 // The value goes to the file first, then to the console.
+// T: a type with an inserter operator<<(std::ostream&, const T&).
 template <typename T>
 ofstreamcout& operator<<(ofstreamcout& out, const T& value)
 {

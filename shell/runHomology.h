@@ -38,6 +38,7 @@ inline void printResult(const HomologyResult& result, int verbose, const Stopwat
         reportOut << "QV homology algorithm finished in " << sw << std::endl;
 }
 
+// dim: the embedding dimension of the loader and of the engines in the table.
 template <int dim>
 void runHomology(EngineTable<dim>& table, const char* fileName, const std::string& engine, int verbose)
 {
@@ -66,3 +67,16 @@ void runHomology(EngineTable<dim>& table, const char* fileName, const std::strin
     reportOut.enabled = true;
     printResult(homology, verbose, sw);
 }
+
+// Built once, in shell/runHomology.cpp, for every embedding dimension.
+extern template void runHomology<2>(EngineTable<2>&, const char*, const std::string&, int);
+extern template void runHomology<3>(EngineTable<3>&, const char*, const std::string&, int);
+extern template void runHomology<4>(EngineTable<4>&, const char*, const std::string&, int);
+extern template void runHomology<5>(EngineTable<5>&, const char*, const std::string&, int);
+extern template void runHomology<6>(EngineTable<6>&, const char*, const std::string&, int);
+extern template void runHomology<7>(EngineTable<7>&, const char*, const std::string&, int);
+extern template void runHomology<8>(EngineTable<8>&, const char*, const std::string&, int);
+extern template void runHomology<9>(EngineTable<9>&, const char*, const std::string&, int);
+extern template void runHomology<10>(EngineTable<10>&, const char*, const std::string&, int);
+extern template void runHomology<11>(EngineTable<11>&, const char*, const std::string&, int);
+extern template void runHomology<12>(EngineTable<12>&, const char*, const std::string&, int);

@@ -12,6 +12,7 @@
 
 #include "bitsets/EuclBitSetT.h"
 #include "tests/test_bitset_support.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -22,88 +23,17 @@ using Set3 = Set<3>;
 
 const std::string fixtures = std::string(ZORVAT_TEST_DATA) + "/bitsets/";
 
-std::string tempPath(const std::string& name) { return ::testing::TempDir() + "bits_" + name; }
-
-void writeFile(const std::string& path, const std::string& bytes)
+// In the scratch directory of the test process, removed when the tests end.
+std::string tempPath(const std::string& name)
 {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    static const testsupport::ScratchDir scratch;
+    return scratch.file("bits_" + name);
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(std::string& out, std::uint32_t v, int size)
-{
-    for (int b = 0; b < size; ++b)
-        out += char((v >> (8 * b)) & 0xFF);
-}
-
-std::string bmd(int type, int dim, int length, int actualWidth0, const std::vector<int>& sizes,
-                const std::vector<std::uint32_t>& words)
-{
-    std::string out;
-    put(out, std::uint32_t(type), 2);
-    put(out, std::uint32_t(dim), 4);
-    put(out, std::uint32_t(length), 4);
-    put(out, std::uint32_t(actualWidth0), 4);
-    for (int s : sizes)
-        put(out, std::uint32_t(s), 4);
-    for (std::uint32_t w : words)
-        put(out, w, 4);
-    return out;
-}
-
-// A 1-bit BMP; rows are in file order, '1' marks a black pixel.
-struct Bmp {
-    std::vector<std::string> rows;
-    std::uint32_t palette0 = 0x00FFFFFF, palette1 = 0;
-    int bits = 1, compression = 0, infoSize = 40;
-    int width = -1, height = -1; // -1: from the rows
-    bool paddingOnes = false;    // fill the row padding with 1 bits
-
-    std::string bytes() const
-    {
-        const int w = width != -1 ? width : int(rows[0].size());
-        const int h = height != -1 ? height : int(rows.size());
-        const int rowBytes = (int(rows[0].size()) + 31) / 32 * 4;
-        const int black = palette1 < palette0 ? 1 : 0;
-        std::string pixels;
-        for (const std::string& r : rows)
-            for (int k = 0; k < rowBytes; ++k) {
-                int byte = 0;
-                for (int j = 0; j < 8; ++j) {
-                    const std::size_t x = std::size_t(8 * k + j);
-                    const int v = x < r.size() ? (r[x] == '1' ? black : 1 - black) : (paddingOnes ? 1 : 0);
-                    byte |= v << (7 - j);
-                }
-                pixels += char(byte);
-            }
-        const int offset = 14 + infoSize + 8;
-        std::string out;
-        put(out, 19778, 2);
-        put(out, std::uint32_t(offset + int(pixels.size())), 4);
-        put(out, 0, 4);
-        put(out, std::uint32_t(offset), 4);
-        put(out, std::uint32_t(infoSize), 4);
-        put(out, std::uint32_t(w), 4);
-        put(out, std::uint32_t(h), 4);
-        put(out, 1, 2);
-        put(out, std::uint32_t(bits), 2);
-        put(out, std::uint32_t(compression), 4);
-        put(out, std::uint32_t(pixels.size()), 4);
-        put(out, 2835, 4);
-        put(out, 2835, 4);
-        put(out, 2, 4);
-        put(out, 0, 4);
-        out += std::string(std::size_t(infoSize - 40), '\x5A'); // the longer headers' extra fields
-        put(out, palette0, 4);
-        put(out, palette1, 4);
-        return out + pixels;
-    }
-};
+using testsupport::readFile;
+using testsupport::writeFile;
+using Bmp = testsupport::BmpFile;
+using testsupport::bmdFile;
 
 const std::vector<std::string> ring = {"11111", "10001", "10001", "11111"};
 
@@ -228,7 +158,7 @@ TEST(BmdFile, HeaderLengthAndRoundedWidthHaveNoEffect)
     const std::vector<std::uint32_t> words = {1, 2, 4, 8, 16, 32};
     for (int length : {0, 6, 9999}) {
         const std::string path = tempPath("fields.bmd");
-        writeFile(path, bmd(21058, 3, length, 40, {12345, 1, 3}, words));
+        writeFile(path, bmdFile(21058, 3, length, 40, {12345, 1, 3}, words));
         Set3 s(0, false);
         s.readBitmapFile(path.c_str());
         EXPECT_EQ(s.actualBitWidth0, 40);
@@ -238,7 +168,7 @@ TEST(BmdFile, HeaderLengthAndRoundedWidthHaveNoEffect)
         EXPECT_EQ(s.wordsBegin[5], 32u);
     }
     const std::string path = tempPath("zero.bmd");
-    writeFile(path, bmd(17474, 3, 0, 0, {0, 4, 4}, {}));
+    writeFile(path, bmdFile(17474, 3, 0, 0, {0, 4, 4}, {}));
     Set3 s(0, false);
     s.readBitmapFile(path.c_str());
     EXPECT_EQ(s.length(), 0u);
@@ -248,7 +178,7 @@ TEST(BmdFile, HeaderLengthAndRoundedWidthHaveNoEffect)
 TEST(BmdFile, TypeAndDimensionChecks)
 {
     const std::string five = tempPath("five.bmd");
-    writeFile(five, bmd(17474, 5, 1, 1, {32, 1, 1, 1, 1}, {1}));
+    writeFile(five, bmdFile(17474, 5, 1, 1, {32, 1, 1, 1, 1}, {1}));
     Set3 s3(0, false);
     EXPECT_EQ(errorOf<EmbDimException>(s3, five), "When reading BmpHeader found dimension 5. Should be 3\n");
     Set<5> s5(0, false);
@@ -273,11 +203,11 @@ TEST(BmdFile, HostileHeaders)
     const std::vector<std::uint32_t> four = {1, 1, 1, 1};
     expectRefusals<3>(
         {
-            {"negative width 0", bmd(17474, 3, 4, -5, {32, 2, 2}, four), "negative width -5 of axis 0"},
-            {"negative width 2", bmd(17474, 3, 4, 3, {32, 2, -2}, four), "negative width -2 of axis 2"},
-            {"words cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {1, 1, 1}), "is truncated"},
-            {"header cut short", bmd(17474, 3, 4, 3, {32, 2, 2}, {}).substr(0, 20), "is truncated"},
-            {"absurd widths", bmd(21058, 3, 0, 2147483600, {0, 2147483600, 2147483600}, four),
+            {"negative width 0", bmdFile(17474, 3, 4, -5, {32, 2, 2}, four), "negative width -5 of axis 0"},
+            {"negative width 2", bmdFile(17474, 3, 4, 3, {32, 2, -2}, four), "negative width -2 of axis 2"},
+            {"words cut short", bmdFile(17474, 3, 4, 3, {32, 2, 2}, {1, 1, 1}), "is truncated"},
+            {"header cut short", bmdFile(17474, 3, 4, 3, {32, 2, 2}, {}).substr(0, 20), "is truncated"},
+            {"absurd widths", bmdFile(21058, 3, 0, 2147483600, {0, 2147483600, 2147483600}, four),
              "Size of unsigned long int is to small to contain the length of the bitmap"},
         },
         {3, 2, 2}, 3, 5, "hostile.bmd");
@@ -394,7 +324,7 @@ TEST(BmpFile, HeaderChecks)
     EXPECT_EQ(errorOf<EmbDimException>(s, fixtures + "cubes3d.bmd"),
               "Got file type 17474. Should be 19778(classical 2 dim bitmap)\n");
     const std::string cells = tempPath("cells.bmd");
-    writeFile(cells, bmd(21058, 3, 1, 1, {32, 1, 1}, {1}));
+    writeFile(cells, bmdFile(21058, 3, 1, 1, {32, 1, 1}, {1}));
     EXPECT_EQ(errorOf<EmbDimException>(s, cells), "Got file type 21058. Should be 19778(classical 2 dim bitmap)\n");
     EXPECT_EQ(errorOf<EmbDimException>(s, tempPath("does_not_exist.bmp")),
               "Got file type 0. Should be 19778(classical 2 dim bitmap)\n");

@@ -2,6 +2,7 @@
 // matrices, its text dump, the pair reduction and the three strategies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <sstream>
@@ -17,25 +18,27 @@ using Chain = ReducibleFreeChainComplex::Chain;
 namespace {
 
 // The restarting walk exactly as documented: after every pair, start again
-// from the smallest generator of the dimension.
+// from the smallest generator of the dimension. The walk stops at the pair
+// it reduces, so it never steps on from a generator that is gone.
 int literalFirstFound(ReducibleFreeChainComplex& c)
 {
     int count = 0;
-    for (int q = c.top(); q >= 1; --q) {
-        bool reduced = true;
-        while (reduced) {
+    for (int q = c.top(); q >= 1; --q)
+        for (bool reduced = true; reduced;) {
             reduced = false;
-            auto& generators = c.boundaries[static_cast<std::size_t>(q)];
-            for (auto g = generators.begin(); g != generators.end() && !reduced; ++g)
-                for (auto e = g->second.begin(); e != g->second.end(); ++e)
-                    if (e->second == 1 || e->second == -1) {
-                        c.reducePair(q, g, e);
-                        ++count;
-                        reduced = true;
-                        break;
-                    }
+            const auto& generators = c.boundaries[static_cast<std::size_t>(q)];
+            for (auto g = generators.begin(); g != generators.end(); ++g) {
+                const ChainRef chain = (*g).second;
+                auto e = std::find_if(chain.begin(), chain.end(),
+                                      [](const ChainEntry& x) { return x.second == 1 || x.second == -1; });
+                if (e == chain.end())
+                    continue;
+                c.reducePair(q, g, e);
+                ++count;
+                reduced = true;
+                break;
+            }
         }
-    }
     return count;
 }
 
@@ -227,6 +230,27 @@ TEST(ChainComplex, FirstFoundGoesBackToAnEarlierGeneratorThatGainedAUnit)
     EXPECT_EQ(resumed().reductionLog[2].cofaceBoundary, (Chain{{2, 1}}));  // -1 * (-v2)
     EXPECT_TRUE(resumed().boundaries[1].empty());
     EXPECT_TRUE(resumed().boundaries[0].empty());
+}
+
+TEST(ChainComplex, FirstFoundTakesTheSmallestOfSeveralEarlierGenerators)
+{
+    // Reducing (edge 2, vertex 0) turns both 2 v0 + 3 v1 and 3 v0 + 4 v1
+    // into v1: the restarting walk takes edge 0 first, not edge 1.
+    BoundaryTable table(2);
+    table[0] = {{0, {}}, {1, {}}};
+    table[1] = {{0, {{0, 2}, {1, 3}}}, {1, {{0, 3}, {1, 4}}}, {2, {{0, 1}, {1, 1}}}};
+    auto resumed = complexOf(table);
+    auto literal = complexOf(table);
+    resumed().reductionLogEnabled = true;
+    EXPECT_EQ(resumed().reduceFirstFound(), 2);
+    EXPECT_EQ(literalFirstFound(literal()), 2);
+    ASSERT_EQ(resumed().reductionLog.size(), 2u);
+    EXPECT_EQ(resumed().reductionLog[0].coface, 2);
+    EXPECT_EQ(resumed().reductionLog[0].face, 0);
+    EXPECT_EQ(resumed().reductionLog[1].coface, 0);
+    EXPECT_EQ(resumed().reductionLog[1].face, 1);
+    EXPECT_EQ(resumed().boundaries, literal().boundaries);
+    EXPECT_TRUE(resumed().boundaries[1].at(1).empty());
 }
 
 TEST(ChainComplex, AllStrategiesLeaveNoUnit)

@@ -17,6 +17,7 @@
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "engine/CoreductionEngine.h"
+#include "tests/test_chaincomplex_reference.h"
 #include "tests/test_chaincomplex_support.h"
 
 // Counts down the allocations that may still succeed while it is not
@@ -36,55 +37,22 @@ static long allocationsLeft = -1;
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace testsupport;
-using Chain = ReducibleFreeChainComplex::Chain;
-using ChainMap = ReducibleFreeChainComplex::ChainMap;
-
 namespace {
 
-struct Reference {
-    std::vector<ChainMap> boundaries;
-    std::vector<ChainMap> coboundaries;
-};
+using Reference = MapComplex;
 
-// Every cell numbered in set order per dimension through an ordered map; the
-// faces from ElementaryCell::boundary looked up there, missing ones skipped.
 Reference literalComplex(const Cells& cells)
 {
-    Reference r;
-    if (cells.empty())
-        return r;
-    const int top = cells.begin()->embDim;
-    r.boundaries.resize(static_cast<std::size_t>(top) + 1);
-    r.coboundaries.resize(static_cast<std::size_t>(top) + 1);
-    std::vector<std::map<ElementaryCell, int>> numbering(static_cast<std::size_t>(top) + 1);
-    for (const ElementaryCell& c : cells) {
-        const auto q = static_cast<std::size_t>(c.dimension());
-        const int id = static_cast<int>(numbering[q].size());
-        numbering[q].emplace(c, id);
-        r.boundaries[q][id];
-        r.coboundaries[q][id];
-    }
-    for (std::size_t q = 1; q <= static_cast<std::size_t>(top); ++q)
-        for (const auto& numbered : numbering[q]) {
-            std::map<ElementaryCell, int> boundary;
-            numbered.first.boundary(boundary);
-            for (const auto& entry : boundary) {
-                auto face = numbering[q - 1].find(entry.first);
-                if (face == numbering[q - 1].end() || entry.second == 0)
-                    continue;
-                r.boundaries[q][numbered.second][face->second] = entry.second;
-                r.coboundaries[q - 1][face->second][numbered.second] = entry.second;
-            }
-        }
-    return r;
+    return MapComplex(cells);
 }
 
 void expectSame(const ReducibleFreeChainComplex& c, const Reference& r)
 {
     ASSERT_EQ(c.top(), static_cast<int>(r.boundaries.size()) - 1);
+    const BoundaryTable boundaries = asMaps(c.boundaries), coboundaries = asMaps(c.coboundaries);
     for (std::size_t q = 0; q < r.boundaries.size(); ++q) {
-        EXPECT_EQ(c.boundaries[q], r.boundaries[q]) << "boundaries of dimension " << q;
-        EXPECT_EQ(c.coboundaries[q], r.coboundaries[q]) << "coboundaries of dimension " << q;
+        EXPECT_EQ(boundaries[q], r.boundaries[q]) << "boundaries of dimension " << q;
+        EXPECT_EQ(coboundaries[q], r.coboundaries[q]) << "coboundaries of dimension " << q;
     }
     EXPECT_FALSE(c.reductionLogEnabled);
     EXPECT_TRUE(c.reductionLog.empty());
@@ -102,20 +70,6 @@ Cells randomCells(std::mt19937& rng, int embDim, int count, int lo, int hi)
         cells.insert(cell(x));
     }
     return cells;
-}
-
-// Full cubes at random, closed under faces.
-Cells randomClosedSet(std::mt19937& rng, int embDim, int count, int side)
-{
-    std::uniform_int_distribution<int> corner(-side, side);
-    Cells cubes;
-    std::vector<int> x(static_cast<std::size_t>(embDim));
-    for (int k = 0; k < count; ++k) {
-        for (int& v : x)
-            v = 2 * corner(rng) + 1;
-        cubes.insert(cell(x));
-    }
-    return closure(cubes);
 }
 
 Cells randomSubset(std::mt19937& rng, const Cells& cells, int percent)
@@ -162,6 +116,7 @@ TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnSetsMissingFaces)
 TEST(ChainComplexBuild, EdgeCasesMatchTheLiteralConstruction)
 {
     expectMatchesLiteral(Cells());
+    expectMatchesLiteral(Cells{ElementaryCell()});                 // embedding dimension 0: one point
     expectMatchesLiteral(cellsOf({{1, 1}}));                      // a square without faces
     expectMatchesLiteral(cellsOf({{-1, 0}, {-2, 0}, {0, 0}}));     // negative coordinates
     expectMatchesLiteral(cellsOf({{0, 0, 4}, {6, 2, 2}}));          // points only
@@ -193,16 +148,6 @@ TEST(ChainComplexBuild, EveryFailedAllocationBecomesTheDocumentedError)
         ASSERT_EQ(error, "Memory request for ReducibleFreeChainComplex from set<GeneratorType2> failed")
             << "allocation " << failAt;
     }
-}
-
-// The walked cells inserted one at a time, the way the stage is described.
-template <int dim>
-Cells walkedCells(const CubCellSet<dim>& set)
-{
-    Cells cells;
-    for (typename CubCellSet<dim>::PointCoordIter it(set); it < set.bitEnd(); ++it)
-        cells.insert(ElementaryCell(it.coords, dim));
-    return cells;
 }
 
 template <int dim>
@@ -245,6 +190,10 @@ TEST(ChainComplexBuild, BuildStageMatchesInsertingTheWalkedCells)
     // Axes far wider than the number of cells.
     expectStageMatches<2>({70001, 3}, 1, rng);
     expectStageMatches<3>({3, 70001, 2}, 1, rng);
+    // A dense set one layer thick along the last axis, and a 4-D one two
+    // layers thick: more lines than cells.
+    expectStageMatches<3>({3, 70001, 1}, 50, rng);
+    expectStageMatches<4>({5, 3, 9001, 2}, 40, rng);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "algebra/ReducibleFreeChainComplex.h"
+#include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "shell/CRef.h"
 
@@ -17,6 +18,19 @@ namespace testsupport {
 using Cells = std::set<ElementaryCell>;
 // Per dimension: generator id -> boundary chain (face id -> coefficient).
 using BoundaryTable = std::vector<std::map<int, std::map<int, int>>>;
+
+// One direction of a complex as ordered maps, the form chains are specified in.
+inline BoundaryTable asMaps(const std::vector<ReducibleFreeChainComplex::ChainMap>& chains)
+{
+    BoundaryTable table(chains.size());
+    for (std::size_t q = 0; q < chains.size(); ++q)
+        for (const auto& g : chains[q]) {
+            std::map<int, int>& chain = table[q][g.first];
+            for (const auto& e : g.second)
+                chain.emplace_hint(chain.end(), e.first, e.second);
+        }
+    return table;
+}
 
 inline ElementaryCell cell(const std::vector<int>& coords)
 {
@@ -87,6 +101,30 @@ inline Cells randomCubicalSet(std::mt19937& rng, int width, int percent)
                 if (roll(rng) < percent)
                     cubes.insert(cell({2 * x + 1, 2 * y + 1, 2 * z + 1}));
     return closure(cubes);
+}
+
+// Full cubes at random corners in [-side, side], closed under faces.
+inline Cells randomClosedSet(std::mt19937& rng, int embDim, int count, int side)
+{
+    std::uniform_int_distribution<int> corner(-side, side);
+    Cells cubes;
+    std::vector<int> x(static_cast<std::size_t>(embDim));
+    for (int k = 0; k < count; ++k) {
+        for (int& v : x)
+            v = 2 * corner(rng) + 1;
+        cubes.insert(cell(x));
+    }
+    return closure(cubes);
+}
+
+// The cells of a cell set, walked bit by bit and inserted one at a time.
+template <int dim>
+Cells walkedCells(const CubCellSet<dim>& set)
+{
+    Cells cells;
+    for (typename CubCellSet<dim>::PointCoordIter it(set); it < set.bitEnd(); ++it)
+        cells.insert(ElementaryCell(it.coords, dim));
+    return cells;
 }
 
 inline CRef<ReducibleFreeChainComplex> complexOf(const Cells& cells)

@@ -11,6 +11,7 @@
 
 #include "cellsets/CubCellSetT.h"
 #include "tests/test_cubcellset_cells.h"
+#include "tests/test_support.h"
 #include "cellsets/ElementaryCell.h"
 #include "cubetext/ElementaryCube.h"
 #include "cubetext/RepSet.h"
@@ -126,7 +127,6 @@ TEST(CubCellSetLayout, GridWiderThanAnIntIsRefusedBeforeAllocating)
 template <int dim>
 void checkSinglePoint()
 {
-    SCOPED_TRACE(dim);
     EuclBitSetT<BitSet, dim> one(1, true);
     const int origin[dim] = {};
     one.setPoint(origin);
@@ -140,10 +140,7 @@ void checkSinglePoint()
 
 TEST(CubCellSetLayout, OneFullCubeSetsItsWholeNeighbourhood)
 {
-    checkSinglePoint<2>();
-    checkSinglePoint<3>();
-    checkSinglePoint<5>();
-    checkSinglePoint<12>();
+    testsupport::forEachDimension([](auto d) { checkSinglePoint<decltype(d)::value>(); });
 }
 
 TEST(CubCellSetLayout, TwoWordRowsKeepTheirPaddingClear)

@@ -73,24 +73,6 @@ TEST(ElementaryInterval, WriterAndFloorOfNegatives)
     EXPECT_EQ(out.str(), "[3,3][3,4][-1,0][-2,-2]");
 }
 
-TEST(ElementaryCube, ProductReaderAndDimension)
-{
-    std::istringstream in("[0,1]x[2]x[5,6]");
-    ElementaryCube c;
-    in >> c;
-    EXPECT_EQ(coordsOf(c), (std::vector<int>{1, 4, 11}));
-    EXPECT_EQ(c.dimension(), 2);
-
-    std::istringstream full("[0,1] x [7,8]");
-    full >> c;
-    EXPECT_EQ(coordsOf(c), (std::vector<int>{1, 15}));
-    EXPECT_EQ(c.dimension(), c.embDim);
-
-    std::istringstream cut("[0,1]x");
-    EXPECT_THROW(cut >> c, std::ios_base::failure);
-    EXPECT_EQ(coordsOf(c), (std::vector<int>{1, 15}));
-}
-
 TEST(ElementaryCube, FullCubeFromLowerCorner)
 {
     const int x[3] = {2, -1, 0};
@@ -100,37 +82,6 @@ TEST(ElementaryCube, FullCubeFromLowerCorner)
     EXPECT_EQ(coordsOf(ElementaryCube(big, 2)), (std::vector<int>{2147483647, -2147483647}));
     const int tooBig[2] = {0, 1073741824};
     EXPECT_THROW(ElementaryCube(tooBig, 2), std::runtime_error);
-}
-
-TEST(ElementaryCube, FromLeftEndsAndFlags)
-{
-    const int left[3] = {-1, 0, 1073741823};
-    const unsigned char flag[3] = {1, 0, 1};
-    EXPECT_EQ(coordsOf(ElementaryCube(left, flag, 3)), (std::vector<int>{-1, 0, 2147483647}));
-    const int tooLow[2] = {0, -1073741825};
-    const unsigned char points[2] = {0, 0};
-    EXPECT_EQ(thrownText<std::runtime_error>([&] { ElementaryCube(tooLow, points, 2); }),
-              "ElementaryCube::ElementaryCube: doubled coordinate out of the int range");
-}
-
-TEST(ElementaryCube, WriterFacesAndBoundary)
-{
-    std::ostringstream out;
-    out << ElementaryCube(ElementaryCube(std::vector<int>{0, 2}), 1, false);
-    EXPECT_EQ(out.str(), "[0,1]x[2,2]");
-
-    std::map<ElementaryCube, int> bd;
-    ElementaryCube(std::vector<int>{0, 2}).boundary(bd);
-    std::map<std::vector<int>, int> got;
-    for (const auto& [face, s] : bd)
-        got[coordsOf(face)] = s;
-    EXPECT_EQ(got, (std::map<std::vector<int>, int>{{{0, 5}, -1}, {{2, 5}, 1}, {{1, 4}, 1}, {{1, 6}, -1}}));
-
-    std::vector<ElementaryCube> faces;
-    ElementaryCube(std::vector<int>{0}).primaryFaces(faces);
-    ASSERT_EQ(faces.size(), 2u);
-    EXPECT_EQ(coordsOf(faces[0]), std::vector<int>{0});
-    EXPECT_EQ(coordsOf(faces[1]), std::vector<int>{2});
 }
 
 TEST(RepSet, ReadsCubesAndCells)

@@ -11,6 +11,7 @@
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "engine/CoreductionEngine.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -31,15 +32,7 @@ std::vector<std::size_t> generatorCounts(const ReducibleFreeChainComplex& comple
     return counts;
 }
 
-std::vector<int> bettiNumbers(const HomologyResult& result)
-{
-    std::vector<int> b;
-    for (const auto& entry : result) {
-        EXPECT_TRUE(entry.torsion.empty());
-        b.push_back(entry.betti);
-    }
-    return b;
-}
+using testsupport::torsionFreeBetti;
 
 using Engine2 = CoreductionEngine<CubCellSet<2>>;
 using Engine3 = CoreductionEngine<CubCellSet<3>>;
@@ -55,7 +48,7 @@ TEST(BuildStage, TakesBitZeroAndTheNextRow)
     EXPECT_EQ(generatorCounts(complex()), (std::vector<std::size_t>{1, 0, 1}));
     EXPECT_TRUE(complex().boundaries[2].begin()->second.empty());
     // A point and an open square: H_0 = Z and H_2 = Z.
-    EXPECT_EQ(bettiNumbers(homologyStep(complex)()), (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(torsionFreeBetti(homologyStep(complex)()), (std::vector<int>{1, 0, 1}));
     EXPECT_EQ(set().cardinality(), 2);
 }
 
@@ -76,7 +69,7 @@ TEST(BuildStage, CarriesOverEmptyRowsAndPlanes)
     for (const auto& edge : complex().boundaries[1])
         EXPECT_EQ(edge.second.size(), 2u);
     EXPECT_EQ(complex().boundaries[2].begin()->second.size(), 4u);
-    EXPECT_EQ(bettiNumbers(homologyStep(complex)()), (std::vector<int>{4}));
+    EXPECT_EQ(torsionFreeBetti(homologyStep(complex)()), (std::vector<int>{4}));
     EXPECT_EQ(set().cardinality(), 12);
 }
 
@@ -104,7 +97,7 @@ TEST(CoreductionEngine, ReducesTheCallersSetAndReleasesItsHandles)
     EXPECT_EQ(set.useCount(), 1);
     EXPECT_EQ(result.useCount(), 1);
     EXPECT_EQ(set().cardinality(), 2);
-    EXPECT_EQ(bettiNumbers(result()), (std::vector<int>{1, 1}));
+    EXPECT_EQ(torsionFreeBetti(result()), (std::vector<int>{1, 1}));
 }
 
 }  // namespace
@@ -162,7 +155,7 @@ TEST(CoreductionEngine, ReleasesTheChainComplexBeforeReturning)
     EXPECT_GT(setHandlesInBuild, 1);
     EXPECT_EQ(set.useCount(), 1);
     EXPECT_EQ(result.useCount(), 1);
-    EXPECT_EQ(bettiNumbers(result()), (std::vector<int>{1, 1}));
+    EXPECT_EQ(torsionFreeBetti(result()), (std::vector<int>{1, 1}));
 }
 
 TEST(CoreductionEngine, ReleasesTheSetWhenAStageThrows)

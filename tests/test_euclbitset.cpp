@@ -11,6 +11,7 @@
 
 #include "bitsets/EuclBitSetT.h"
 #include "tests/test_bitset_support.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -19,22 +20,13 @@ using Set = EuclBitSetT<BitSet, d>;
 using Set2 = Set<2>;
 using Set3 = Set<3>;
 
-template <class F, int... ds>
-void forDims(F f, std::integer_sequence<int, ds...>)
-{
-    (f(std::integral_constant<int, ds>{}), ...);
-}
-template <class F>
-void forAllDims(F f)
-{
-    forDims(f, std::integer_sequence<int, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12>{});
-}
+using testsupport::forEachDimension;
 
 // ---------------- layout ----------------
 
 TEST(EuclBitSetLayout, WidthZeroPlaceholderInEveryDimension)
 {
-    forAllDims([](auto d) {
+    forEachDimension([](auto d) {
         constexpr int dim = decltype(d)::value;
         for (bool clear : {false, true}) {
             Set<dim> s(0, clear);
@@ -305,7 +297,7 @@ TEST(EuclBitSetNeighbours, WalksPositionByPosition)
 // NeighbOffset, and 3^dim steps from the start give the end, counters included.
 TEST(EuclBitSetNeighbours, WalkMatchesOffsetsInEveryDimension)
 {
-    forAllDims([](auto d) {
+    forEachDimension([](auto d) {
         constexpr int dim = decltype(d)::value;
         int widths[dim], centre[dim];
         for (int i = 0; i < dim; ++i) {

@@ -3,7 +3,9 @@
 // progress lines written at verbose level 3.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -279,4 +281,26 @@ TEST(MatrixChainComplex, SmithHomologyEdgeCases)
     loops[0] = {{0, {}}};
     loops[1] = {{0, {}}, {1, {}}};
     EXPECT_EQ(run(loops), (Homology{{1, {}}, {2, {}}}));
+}
+
+TEST(MatrixChainComplex, RefusesMatricesLargerThanTheMachine)
+{
+    const std::uint64_t gigabyte = std::uint64_t(1) << 30;
+    // 20000 edges on 20000 vertices: 1.6 GB of matrix, as much again for its
+    // working copy and 3.2 GB of column transforms, 6.4 GB in all.
+    try {
+        checkSmithMatricesFit({20000, 20000}, 4 * gigabyte);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Smith diagonalization of 40000 generators needs about"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_NO_THROW(checkSmithMatricesFit({20000, 20000}, 8 * gigabyte));
+    // Sizes far past 64 bits of bytes are refused too, not wrapped.
+    EXPECT_THROW(checkSmithMatricesFit({2000000000, 2000000000, 2000000000}, 4 * gigabyte), std::runtime_error);
+    EXPECT_NO_THROW(checkSmithMatricesFit({}, gigabyte));
+    EXPECT_NO_THROW(checkSmithMatricesFit({5}, gigabyte));
+    // The machine's own memory holds the small complexes of the tests.
+    EXPECT_NO_THROW(checkSmithMatricesFit({100, 200, 100}));
 }

@@ -134,16 +134,10 @@ void expectOneFullCube(const TempDir& dir)
     EXPECT_EQ(load<dim - 1>(name).error.rfind("EmbDim: ", 0), 0u) << dim;
 }
 
-template <int... dims>
-void expectOneFullCubeIn(const TempDir& dir, std::integer_sequence<int, dims...>)
-{
-    (expectOneFullCube<dims + 3>(dir), ...);
-}
-
 TEST(Loader, BmdFilesOfFullCubesInEveryDimension)
 {
     TempDir dir;
-    expectOneFullCubeIn(dir, std::make_integer_sequence<int, 10>{});
+    testsupport::forEachDimension<3>([&](auto d) { expectOneFullCube<decltype(d)::value>(dir); });
 }
 
 TEST(Loader, BmdFilesOfCellsKeepTheirGrid)

@@ -531,18 +531,6 @@ TEST(Banner, NamesProgramAndVersionOnOneLine)
 // ---------------------------------------------------------------- engine tables
 
 template <int dim>
-bool tableIsEmpty()
-{
-    return engineTable<dim>.empty();
-}
-
-template <std::size_t... j>
-bool allTablesEmpty(std::index_sequence<j...>)
-{
-    return (tableIsEmpty<int(j) + minEmbDim>() && ...);
-}
-
-template <int dim>
 void expectRegisteredQV(const EngineRegistry& registry)
 {
     SCOPED_TRACE("dimension " + std::to_string(dim));
@@ -556,23 +544,20 @@ void expectRegisteredQV(const EngineRegistry& registry)
         EXPECT_EQ(table.count(name), 0u) << name;
 }
 
-template <std::size_t... j>
-void expectAllRegistered(const EngineRegistry& registry, std::index_sequence<j...>)
+void expectAllRegistered(const EngineRegistry& registry)
 {
-    (expectRegisteredQV<int(j) + minEmbDim>(registry), ...);
+    testsupport::forEachDimension([&](auto d) { expectRegisteredQV<decltype(d)::value>(registry); });
 }
-
-constexpr auto allDims = std::make_index_sequence<maxEmbDim - minEmbDim + 1>();
 
 // Only this test fills the static tables, so they are empty when it starts.
 TEST(EngineRegistry, FillsEveryTableWithTheEngineOfItsDimensionOnce)
 {
-    EXPECT_TRUE(allTablesEmpty(allDims));
+    testsupport::forEachDimension([](auto d) { EXPECT_TRUE(engineTable<decltype(d)::value>.empty()); });
     const EngineRegistry first;
-    expectAllRegistered(first, allDims);
+    expectAllRegistered(first);
     const EngineRegistry second;
-    expectAllRegistered(second, allDims);
-    expectAllRegistered(first, allDims);
+    expectAllRegistered(second);
+    expectAllRegistered(first);
 }
 
 // ---------------------------------------------------------------- handlers
@@ -779,15 +764,9 @@ void expectRejectedAsIncorrectEmbDim(const fs::path& file)
     }
 }
 
-template <std::size_t... j>
-void expectAllRejected(const fs::path& file, std::index_sequence<j...>)
-{
-    (expectRejectedAsIncorrectEmbDim<int(j) + minEmbDim>(file), ...);
-}
-
 TEST(Runner, EveryDimensionRejectsA13DimensionalSetAsIncorrectEmbDim)
 {
-    expectAllRejected(cubes13File, allDims);
+    testsupport::forEachDimension([](auto d) { expectRejectedAsIncorrectEmbDim<decltype(d)::value>(cubes13File); });
 }
 
 TEST(Runner, AMissingFileFailsInDimensionTwo)

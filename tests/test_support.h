@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <regex>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -65,6 +68,195 @@ inline std::string maskTimes(const std::string& text)
 {
     static const std::regex stopwatch(R"([-+0-9.e]+ proc secs \([-+0-9.e]+ world secs\))");
     return std::regex_replace(text, stopwatch, "T proc secs (T world secs)");
+}
+
+// Runs body(std::integral_constant<int, dim>()) for every embedding
+// dimension dim from `from` to 12 in increasing order, each under a trace
+// naming the dimension. Body: a generic callable; decltype(d)::value is the
+// dimension inside it.
+template <int from = 2, class Body, int... k>
+void forEachDimensionIn(Body&& body, std::integer_sequence<int, k...>)
+{
+    auto one = [&body](auto d) {
+        SCOPED_TRACE("dimension " + std::to_string(decltype(d)::value));
+        body(d);
+    };
+    (one(std::integral_constant<int, from + k>()), ...);
+}
+
+template <int from = 2, class Body>
+void forEachDimension(Body&& body)
+{
+    static_assert(from >= 2 && from <= 12, "embedding dimensions are 2 to 12");
+    forEachDimensionIn<from>(body, std::make_integer_sequence<int, 13 - from>());
+}
+
+// The Betti numbers of a homology result (a range of entries with betti and
+// torsion) whose every dimension is expected free of torsion.
+template <class Result>
+std::vector<int> torsionFreeBetti(const Result& result)
+{
+    std::vector<int> b;
+    for (const auto& entry : result) {
+        EXPECT_TRUE(entry.torsion.empty());
+        b.push_back(entry.betti);
+    }
+    return b;
+}
+
+// ---- bitmap files, written byte by byte apart from the program's writers
+
+inline void putLE(std::string& out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A bmd file with the header fields as given, consistent or not: the type
+// (two bytes), the dimension, the word count, the unpadded width of axis 0,
+// one width per axis, then the words.
+inline std::string bmdFile(std::uint32_t type, std::uint32_t dim, std::uint32_t length, std::uint32_t actualWidth0,
+                           const std::vector<int>& sizes, const std::vector<std::uint32_t>& words)
+{
+    std::string out;
+    putLE(out, type, 2);
+    putLE(out, dim, 4);
+    putLE(out, length, 4);
+    putLE(out, actualWidth0, 4);
+    for (int s : sizes)
+        putLE(out, static_cast<std::uint32_t>(s), 4);
+    for (std::uint32_t w : words)
+        putLE(out, w, 4);
+    return out;
+}
+
+// The words of a set of points in a box of the given unpadded widths, point
+// x at bit x0 % 32 of word x0/32 + W0*(x1 + w1*(x2 + ...)), W0 the words of a line.
+inline std::vector<std::uint32_t> bmdWords(const std::vector<int>& widths, const std::vector<std::vector<int>>& points)
+{
+    const int dim = static_cast<int>(widths.size());
+    const int words0 = (widths[0] + 31) / 32;
+    std::uint64_t count = words0;
+    for (int i = 1; i < dim; ++i)
+        count *= widths[i];
+    std::vector<std::uint32_t> words(count, 0);
+    for (const auto& x : points) {
+        std::uint64_t w = 0;
+        for (int i = dim - 1; i >= 1; --i)
+            w = w * widths[i] + x[i];
+        w = w * words0 + x[0] / 32;
+        words[w] |= std::uint32_t(1) << (x[0] % 32);
+    }
+    return words;
+}
+
+// The consistent bmd file of the points, type bytes t0 t1 ('B','D' full
+// cubes, 'B','R' cells).
+inline std::string bmdBytes(char t0, char t1, const std::vector<int>& widths,
+                            const std::vector<std::vector<int>>& points)
+{
+    const std::vector<std::uint32_t> words = bmdWords(widths, points);
+    std::vector<int> sizes = widths;
+    sizes[0] = (widths[0] + 31) / 32 * 32;
+    const std::uint32_t type = std::uint32_t(static_cast<unsigned char>(t0)) | std::uint32_t(static_cast<unsigned char>(t1)) << 8;
+    return bmdFile(type, static_cast<std::uint32_t>(widths.size()), static_cast<std::uint32_t>(words.size()),
+                   static_cast<std::uint32_t>(widths[0]), sizes, words);
+}
+
+// How a 1-bit BMP stores its picture: the 40-byte (or longer) information
+// header with the rows from the bottom up (a positive height) or from the top
+// down (a negative height), or the 12-byte OS/2 core header with 16-bit width
+// and height and 3-byte palette entries.
+enum class BmpLayout { bottomUp, topDown, core };
+
+// A 1-bit BMP; rows[y] is row y of the picture, row 0 the bottom one (stored
+// first unless top-down), '1' marks a black pixel, and the black entry is the
+// smaller of the palette.
+struct BmpFile {
+    std::vector<std::string> rows;
+    std::uint32_t palette0 = 0x00FFFFFF, palette1 = 0;
+    int bits = 1, compression = 0, infoSize = 40;
+    int width = -1, height = -1; // -1: from the rows
+    bool paddingOnes = false;    // fill the row padding with 1 bits
+    BmpLayout layout = BmpLayout::bottomUp;
+
+    std::string bytes() const
+    {
+        const std::size_t rowWidth = rows.empty() ? 0 : rows[0].size();
+        const int w = width != -1 ? width : int(rowWidth);
+        const int h = height != -1 ? height : int(rows.size());
+        const int rowBytes = (int(rowWidth) + 31) / 32 * 4;
+        const int black = palette1 < palette0 ? 1 : 0;
+        std::string pixels;
+        for (std::size_t n = 0; n < rows.size(); ++n) {
+            const std::string& r = rows[layout == BmpLayout::topDown ? rows.size() - 1 - n : n];
+            for (int k = 0; k < rowBytes; ++k) {
+                int byte = 0;
+                for (int j = 0; j < 8; ++j) {
+                    const std::size_t x = std::size_t(8 * k + j);
+                    const int v = x < r.size() ? (r[x] == '1' ? black : 1 - black) : (paddingOnes ? 1 : 0);
+                    byte |= v << (7 - j);
+                }
+                pixels += char(byte);
+            }
+        }
+        const bool core = layout == BmpLayout::core;
+        const int info = core ? 12 : infoSize;
+        const int entrySize = core ? 3 : 4;
+        const int offset = 14 + info + 2 * entrySize;
+        std::string out;
+        putLE(out, 19778, 2);
+        putLE(out, std::uint32_t(offset + int(pixels.size())), 4);
+        putLE(out, 0, 4);
+        putLE(out, std::uint32_t(offset), 4);
+        putLE(out, std::uint32_t(info), 4);
+        if (core) {
+            putLE(out, std::uint32_t(w), 2);
+            putLE(out, std::uint32_t(h), 2);
+            putLE(out, 1, 2);
+            putLE(out, std::uint32_t(bits), 2);
+        } else {
+            putLE(out, std::uint32_t(w), 4);
+            putLE(out, std::uint32_t(layout == BmpLayout::topDown ? -h : h), 4);
+            putLE(out, 1, 2);
+            putLE(out, std::uint32_t(bits), 2);
+            putLE(out, std::uint32_t(compression), 4);
+            putLE(out, std::uint32_t(pixels.size()), 4);
+            putLE(out, 2835, 4);
+            putLE(out, 2835, 4);
+            putLE(out, 2, 4);
+            putLE(out, 0, 4);
+            out += std::string(std::size_t(infoSize - 40), '\x5A'); // the longer headers' extra fields
+        }
+        putLE(out, palette0, entrySize);
+        putLE(out, palette1, entrySize);
+        return out + pixels;
+    }
+};
+
+// A 1-bit BMP in the given layout whose listed pixels (x, y) are the points,
+// y counted from the bottom row. The points are black; with blackFirst the
+// palette lists black as entry 0, so the points are the pixels of value 0.
+inline std::string bmpPicture(BmpLayout layout, int width, int height, const std::vector<std::vector<int>>& points,
+                              bool blackFirst = false)
+{
+    BmpFile file;
+    file.rows.assign(std::size_t(height), std::string(std::size_t(width), '0'));
+    for (const auto& p : points)
+        file.rows[std::size_t(p[1])][std::size_t(p[0])] = '1';
+    if (blackFirst)
+        std::swap(file.palette0, file.palette1);
+    file.width = width;
+    file.height = height;
+    file.layout = layout;
+    return file.bytes();
+}
+
+// A bottom-up picture whose listed pixels (x, y), y the row in file order,
+// are black.
+inline std::string bmpBytes(int width, int height, const std::vector<std::vector<int>>& points)
+{
+    return bmpPicture(BmpLayout::bottomUp, width, height, points);
 }
 
 struct RunResult {

@@ -4,7 +4,11 @@ help from the program. Every space is checked here before it is written: its
 Euler characteristic, and its Betti numbers over Q and over Z/2 computed by
 an elimination of its own boundary matrices. Run from this directory."""
 import itertools
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from bitmapfile_writers import picture_bytes, write_bmd_points  # noqa: E402
 
 # ---------------------------------------------------------------------------
 # Cells are tuples of doubled coordinates: 2k for [k], 2k+1 for (k,k+1).
@@ -96,43 +100,14 @@ def check(name, cells, over_q, over_z2, chi=None):
 # File writers.
 
 
-def words_of(points, widths):
-    """Bit words of a set of points, axis 0 fastest, rows padded to 32 bits."""
-    row_words = (widths[0] + 31) // 32
-    count = row_words
-    for w in widths[1:]:
-        count *= w
-    words = [0] * count
-    for x in points:
-        assert all(0 <= x[i] < widths[i] for i in range(len(widths)))
-        index = x[0] // 32
-        stride = row_words
-        for i in range(1, len(widths)):
-            index += x[i] * stride
-            stride *= widths[i]
-        words[index] |= 1 << (x[0] % 32)
-    return words
-
-
 def bmd(path, kind, points, widths):
-    words = words_of(points, widths)
-    head = kind + struct.pack("<iii", len(widths), len(words), widths[0])
-    head += struct.pack("<" + "i" * len(widths), (widths[0] + 31) // 32 * 32, *widths[1:])
-    open(path, "wb").write(head + struct.pack("<%dI" % len(words), *words))
+    write_bmd_points(path, kind, points, widths)
 
 
 def bmp(path, rows):
     """rows[y][x] == '1' for a black pixel; row 0 is stored first."""
-    width, height = len(rows[0]), len(rows)
-    row_bytes = (width + 31) // 32 * 4
-    pixels = b""
-    for r in rows:
-        bits = [1 if ch == "1" else 0 for ch in r] + [0] * (row_bytes * 8 - width)
-        pixels += bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
-    head = struct.pack("<HIHHI", 19778, 62 + len(pixels), 0, 0, 62)
-    head += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 1, 0, len(pixels), 0, 0, 2, 0)
-    head += struct.pack("<II", 0x00FFFFFF, 0)  # pixel value 1 is black
-    open(path, "wb").write(head + pixels)
+    with open(path, "wb") as f:
+        f.write(picture_bytes(rows))
 
 
 def pixels_of(rows):

@@ -1,0 +1,14 @@
+#pragma once
+// Parity and halving of doubled coordinates (2k the point [k], 2k+1 the unit
+// interval from k to k+1), correct for negative values where C++'s / and %
+// truncate toward zero. The bit sets map cubes to grid points with them, the
+// elementary cubes and cells build on them.
+
+namespace elementary {
+
+inline bool isOdd(int c) { return c % 2 != 0; }
+inline int parity(int c) { return isOdd(c) ? 1 : 0; }
+inline int floorHalf(int c) { return c / 2 - (c < 0 && isOdd(c) ? 1 : 0); }
+inline int ceilHalf(int c) { return c / 2 + (c > 0 && isOdd(c) ? 1 : 0); }
+
+} // namespace elementary
