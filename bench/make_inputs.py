@@ -28,8 +28,8 @@ def random_words(rng, count, density):
 
 
 def write_bmd(path, widths, words):
-    """A bmd file of full cubes ('B','D'); axis 0 is a multiple of 32 here."""
-    assert widths[0] % 32 == 0
+    """A bmd file of full cubes ('B','D'); the rows of words are padded to
+    whole words along axis 0."""
     with open(path, "wb") as f:
         f.write(bitmapfile_writers.bmd_bytes(b"BD", widths, words))
 
