@@ -16,6 +16,15 @@
 #include "bitsets/BitSetIter.h"
 #include "shell/Exceptions.h"
 
+// The set bits of one word. Written out, since __builtin_popcount calls a
+// library routine on a processor baseline without the instruction.
+inline std::uint32_t wordBitCount(std::uint32_t w)
+{
+    w = w - ((w >> 1) & 0x55555555u);
+    w = (w & 0x33333333u) + ((w >> 2) & 0x33333333u);
+    return (((w + (w >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
+}
+
 class BitSet;
 std::istream& operator>>(std::istream& in, BitSet& set);
 
@@ -162,7 +171,7 @@ public:
     {
         std::int64_t n = 0;
         for (const Word* w = wordsBegin; w != wordsEnd; ++w)
-            n += __builtin_popcount(*w);
+            n += wordBitCount(*w);
         return n;
     }
     bool isEmpty() const

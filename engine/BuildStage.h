@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bitsets/BitSet.h"
 #include "cellsets/CellGrid.h"
 #include "cellsets/ElementaryCell.h"
 #include "engine/CoreductionEngine.h"
@@ -34,15 +35,6 @@ public:
 
     explicit CellSetComplexBuilder(const CellGrid<dim>& g) : grid(g) {}
 
-    // Inline, where __builtin_popcount would call a library routine on a
-    // processor baseline without the instruction.
-    static std::uint32_t bitCount(Word w)
-    {
-        w = w - ((w >> 1) & 0x55555555u);
-        w = (w & 0x33333333u) + ((w >> 2) & 0x33333333u);
-        return (((w + (w >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
-    }
-
     // The number of cells; 0 leaves nothing to build.
     std::uint64_t countCells()
     {
@@ -50,7 +42,7 @@ public:
         std::uint64_t n = 0;
         for (std::int64_t w = 0; w < grid.wordCount; ++w) {
             rankBefore[static_cast<std::size_t>(w)] = static_cast<std::uint32_t>(n);
-            n += bitCount(grid.words[w]);
+            n += wordBitCount(grid.words[w]);
             if (n > std::numeric_limits<std::uint32_t>::max())
                 throw std::runtime_error("ReducibleFreeChainComplex: too many cells to number");
         }
@@ -100,7 +92,7 @@ private:
     std::uint32_t rank(std::int64_t pos) const
     {
         const Word below = grid.words[pos >> 5] & ((Word(1) << (pos & 31)) - 1);
-        return rankBefore[static_cast<std::size_t>(pos >> 5)] + bitCount(below);
+        return rankBefore[static_cast<std::size_t>(pos >> 5)] + wordBitCount(below);
     }
 
     void numberCells(ReducibleFreeChainComplex::Filler& filler)
