@@ -7,10 +7,16 @@
 
 #include "algebra/CheckedArithmetic.h"
 
+namespace {
+
+// The order of std::lower_bound over a run: by id alone.
+bool idBelow(const ChainEntry& e, int id) { return e.first < id; }
+
+}  // namespace
+
 const ChainEntry* ChainRef::find(int id) const
 {
-    const ChainEntry* it =
-        std::lower_bound(first_, last_, id, [](const ChainEntry& e, int key) { return e.first < key; });
+    const ChainEntry* it = std::lower_bound(first_, last_, id, idBelow);
     return it != last_ && it->first == id ? it : last_;
 }
 
@@ -40,19 +46,13 @@ namespace {
 // Smallest k with 2^k >= n, for n >= 1.
 int classAtLeast(std::size_t n)
 {
-    int k = 0;
-    while ((std::size_t(1) << k) < n)
-        ++k;
-    return k;
+    return n <= 1 ? 0 : 64 - __builtin_clzll(static_cast<unsigned long long>(n - 1));
 }
 
 // Largest k with 2^k <= n, for n >= 1.
 int classAtMost(std::size_t n)
 {
-    int k = 0;
-    while ((std::size_t(2) << k) <= n)
-        ++k;
-    return k;
+    return 63 - __builtin_clzll(static_cast<unsigned long long>(n));
 }
 
 }  // namespace
@@ -192,9 +192,9 @@ void ChainMap::addMultiple(int id, int factor, ChainRef addend, std::vector<Chai
     ChainEntry* const last = first + s.size;
     // Only the span between the addend's first and last ids changes; what
     // lies before stays in place and what lies after moves as one block.
-    auto below = [](const ChainEntry& e, int key) { return e.first < key; };
-    const ChainEntry* lo = std::lower_bound(first, last, addend.begin()->first, below);
-    const ChainEntry* hi = std::lower_bound(lo, static_cast<const ChainEntry*>(last), (addend.end() - 1)->first + 1, below);
+    const ChainEntry* lo = std::lower_bound(first, last, addend.begin()->first, idBelow);
+    const ChainEntry* hi =
+        std::lower_bound(lo, static_cast<const ChainEntry*>(last), (addend.end() - 1)->first + 1, idBelow);
     const std::size_t m = addend.size();
     if (scratch.size() < static_cast<std::size_t>(hi - lo) + m)
         scratch.resize(static_cast<std::size_t>(hi - lo) + m);
@@ -249,8 +249,7 @@ void ChainMap::eraseEntry(int id, int entryId)
     Slot& s = slots_[static_cast<std::size_t>(id)];
     ChainEntry* first = pool_.get() + s.offset;
     ChainEntry* last = first + s.size;
-    ChainEntry* it =
-        std::lower_bound(first, last, entryId, [](const ChainEntry& e, int key) { return e.first < key; });
+    ChainEntry* it = std::lower_bound(first, last, entryId, idBelow);
     if (it == last || it->first != entryId)
         return;
     std::memmove(static_cast<void*>(it), it + 1, static_cast<std::size_t>(last - it - 1) * sizeof(ChainEntry));

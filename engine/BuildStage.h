@@ -201,9 +201,6 @@ private:
         ChainEntry boundary[2 * dim], coboundary[2 * dim];
         std::size_t k = 0;
         forEachCell([&](std::int64_t pos, std::size_t, const int* x) {
-            int q = 0;
-            for (int i = 0; i < dim; ++i)
-                q += x[i] & 1;
             // Across the k-th odd axis the lower face gets -(-1)^k and the
             // upper one (-1)^k; across an even axis with r odd axes below it
             // the lower coface gets (-1)^r and the upper one -(-1)^r. Lower
@@ -232,8 +229,9 @@ private:
                         coboundary[nc++] = {id, -sign[i]};
                 }
             const int id = idOf[k++];
-            filler.boundary(q).setChain(id, boundary, static_cast<std::size_t>(nb));
-            filler.coboundary(q).setChain(id, coboundary, static_cast<std::size_t>(nc));
+            // odd is now the cell's dimension.
+            filler.boundary(odd).setChain(id, boundary, static_cast<std::size_t>(nb));
+            filler.coboundary(odd).setChain(id, coboundary, static_cast<std::size_t>(nc));
         });
     }
 
