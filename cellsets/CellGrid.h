@@ -23,11 +23,6 @@ struct CellGrid {
     std::int64_t width[dim] = {};   // paddedBitWidth: axis 0 includes its padding columns
     std::int64_t wordStride[dim] = {};
     std::int64_t bitStride[dim] = {};
-    // A cell packed into one 64-bit key, coordinate i at bit keyShift[i]; the
-    // fields need at most log2(bits of the set) + dim bits, far below 64 for
-    // any length in words that fits 32 bits.
-    int keyShift[dim] = {};
-    std::uint64_t keyMask[dim] = {};
 
     // Set: an EuclBitSetT (or a cell set deriving from one): wordsBegin,
     //   wordCount, wordDims, paddedBitWidth and wordStride.
@@ -35,17 +30,10 @@ struct CellGrid {
     explicit CellGrid(const Set& set)
         : words(set.wordsBegin), wordCount(set.wordCount), rowWords(set.wordDims[0])
     {
-        int shift = 0;
         for (int i = 0; i < dim; ++i) {
             width[i] = set.paddedBitWidth[i];
             wordStride[i] = set.wordStride[i];
             bitStride[i] = i == 0 ? 1 : 32 * wordStride[i];
-            int bits = 0;
-            while (bits < 32 && (std::int64_t(1) << bits) < width[i])
-                ++bits;
-            keyShift[i] = shift;
-            keyMask[i] = (std::uint64_t(1) << bits) - 1;
-            shift += bits;
         }
     }
 
@@ -69,14 +57,6 @@ struct CellGrid {
         return cursor(x, w);
     }
 
-    CellCursor<dim> cellAt(std::uint64_t key) const
-    {
-        int x[dim];
-        for (int i = 0; i < dim; ++i)
-            x[i] = static_cast<int>((key >> keyShift[i]) & keyMask[i]);
-        return cellAt(x);
-    }
-
     // The cell at axis-0 coordinate x0 of the line that starts at word base.
     CellCursor<dim> cellInRow(std::int64_t base, const int* rowX, int x0) const
     {
@@ -93,16 +73,14 @@ private:
         CellCursor<dim> c;
         c.grid = this;
         c.pos = 32 * wordIndex + (x[0] & 31);
-        for (int i = 0; i < dim; ++i) {
+        for (int i = 0; i < dim; ++i)
             c.x[i] = x[i];
-            c.key |= std::uint64_t(x[i]) << keyShift[i];
-        }
         return c;
     }
 };
 
-// A cell of a grid: its bit position in the words, its coordinates and its
-// packed key, kept consistent by the steps. The steps test no bounds.
+// A cell of a grid: its bit position in the words, and its coordinates,
+// kept consistent by the steps. The steps test no bounds.
 // dim: the embedding dimension of its grid.
 template <int dim>
 struct CellCursor {
@@ -111,7 +89,6 @@ struct CellCursor {
     const CellGrid<dim>* grid = nullptr;
     std::int64_t pos = 0;
     int x[dim] = {};
-    std::uint64_t key = 0;
 
     Word& word() const { return grid->words[pos >> 5]; }
     bool isSet() const { return (word() >> (pos & 31)) & 1u; }
@@ -163,23 +140,10 @@ struct CellCursor {
         return true;
     }
 
-    // Calls visit(key) for the set cofaces, axis by axis, the lower first.
-    // Visit: callable as void(std::uint64_t key).
-    template <class Visit>
-    void forEachSetCoface(Visit visit) const
-    {
-        for (std::uint32_t m = setNeighbours() & ~oddAxes(); m; m &= m - 1) {
-            const int n = __builtin_ctz(m);
-            const std::uint64_t unit = std::uint64_t(1) << grid->keyShift[n >> 1];
-            visit(n & 1 ? key + unit : key - unit);
-        }
-    }
-
 private:
     void step(int i, int d)
     {
         x[i] += d;
         pos += d * grid->bitStride[i];
-        key += std::uint64_t(std::int64_t(d)) << grid->keyShift[i];
     }
 };

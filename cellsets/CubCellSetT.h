@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <stdexcept>
 #include <type_traits>
 
@@ -84,12 +83,10 @@ public:
     std::int64_t freeCofaceCollapses();
     bool isVertex(const Cell& cell) const;
     bool isFreeCoface(Cell& cell, Cell& face) const;
-    // Appends the keys of the cofaces of the cell that are in the set.
-    void collectCofaces(Cell& cell, std::deque<std::uint64_t>& queue) const;
-    // Runs the search from every vertex the sweep finds set; Search is a
-    // CofaceSearch of this set's grid.
+    // Runs the search from every vertex the sweep of grid g finds set;
+    // Search is a CofaceSearch of g, this set's grid.
     template <class Search>
-    std::int64_t sweepVertices(Search&& search);
+    std::int64_t sweepVertices(const Grid& g, Search&& search);
 
     // Every face of every set cell is set; a face outside the grid counts as
     // missing.

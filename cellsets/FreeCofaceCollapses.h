@@ -27,8 +27,8 @@
 // entry can act differently when it is taken again, since the set changed in
 // between, so none of them is dropped. Sets of full cubes in 3-D to 6-D take
 // 2 to 10 turns per cell.
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
@@ -66,7 +66,7 @@ public:
     using Word = typename Grid::Word;
 
     CofaceSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
-        : g(grid), layout(keys), queue(keys.bits > 8 ? (keys.bits + 7) / 8 : 1)
+        : g(grid), layout(keys), queue(std::max(1, (keys.bits + 7) / 8))
     {
         for (int i = 0; i < dim; ++i) {
             stride[i] = g.bitStride[i];
@@ -283,16 +283,15 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
         return (g.words[base + g.rowWords - 1] >> used) == 0;
     });
     const CofaceKeyLayout<dim> keys(g, paddingClear ? this->actualBitWidth0 : g.width[0]);
-    return keys.bits <= 32 ? sweepVertices(CofaceSearch<dim, std::uint32_t>(g, keys))
-                           : sweepVertices(CofaceSearch<dim, std::uint64_t>(g, keys));
+    return keys.bits <= 32 ? sweepVertices(g, CofaceSearch<dim, std::uint32_t>(g, keys))
+                           : sweepVertices(g, CofaceSearch<dim, std::uint64_t>(g, keys));
 }
 
 // Search is a CofaceSearch of this grid.
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 template <class Search>
-std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::sweepVertices(Search&& search)
+std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::sweepVertices(const Grid& g, Search&& search)
 {
-    const Grid g(*this);
     std::int64_t searches = 0;
     if constexpr (countCofaceQueue)
         search.stats.begin(this->cardinality());
@@ -338,9 +337,3 @@ bool CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::isFreeCoface(Cell& cell,
     return cell.singleSetNeighbour(1, face);
 }
 
-template <class P_EuclSet, class P_CubCellSetSimplificator>
-void CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::collectCofaces(Cell& cell,
-                                                                        std::deque<std::uint64_t>& queue) const
-{
-    cell.forEachSetCoface([&queue](std::uint64_t key) { queue.push_back(key); });
-}
