@@ -47,11 +47,7 @@ Set2 readPicture(const std::string& bytes)
 
 std::string errorOfPicture(const std::string& bytes)
 {
-    loadertest::TempDir dir;
-    const std::string path = dir.file("picture.bmp");
-    writeFile(path, bytes);
-    Set2 s(0, false);
-    return thrownText<std::runtime_error>([&] { s.readBitmapFile(path.c_str()); });
+    return thrownText<std::runtime_error>([&] { readPicture(bytes); });
 }
 
 // An L of pixels with a lone pixel in the top right corner: no mirror or

@@ -51,14 +51,6 @@ std::string homologyOfSphere(int d)
     return lines;
 }
 
-long long pow3(int d)
-{
-    long long n = 1;
-    for (int i = 0; i < d; ++i)
-        n *= 3;
-    return n;
-}
-
 TEST(CubeBoundaries, EveryDimensionGivesTheHomologyOfASphere)
 {
     for (int d = 2; d <= 12; ++d) {
@@ -70,7 +62,7 @@ TEST(CubeBoundaries, EveryDimensionGivesTheHomologyOfASphere)
         const testsupport::RunResult r = testsupport::runZorvat({file, "verbose=3"}, dir.path);
         ASSERT_EQ(r.status, 0) << r.console;
         const std::string out = maskTimes(r.console);
-        const std::string cells = std::to_string(pow3(d) - 1);
+        const std::string cells = std::to_string(testsupport::power(3, d) - 1);
         EXPECT_NE(out.find("Found " + cells + " cells"), std::string::npos) << out;
         const std::string T = "T proc secs (T world secs)";
         EXPECT_NE(out.find("Starting shaving via free face collapses.\nReduced in " + T + " to " + cells +

@@ -12,33 +12,19 @@
 #include "cubetext/ElementaryCube.h"
 #include "cubetext/RepSet.h"
 #include "engine/CoreductionEngine.h"
+#include "tests/test_cubcellset_cells.h"
 #include "tests/test_support.h"
 
 namespace {
 
 using testsupport::forEachDimension;
-using Coords = std::vector<int>;
+using cellstest::Coords;
 
 template <int dim>
 using Cubes = EuclBitSetT<BitSet, dim>;
 
-std::int64_t power(std::int64_t base, int n)
-{
-    std::int64_t p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= base;
-    return p;
-}
-
-// The set cells in storage order.
-template <int dim>
-std::vector<Coords> cellsOf(const CubCellSet<dim>& s)
-{
-    std::vector<Coords> cells;
-    for (typename CubCellSet<dim>::PointCoordIter it(s); it < s.bitEnd(); ++it)
-        cells.emplace_back(it.coords, it.coords + dim);
-    return cells;
-}
+using cellstest::cellsOf;
+using testsupport::power;
 
 int dimensionOf(const Coords& c)
 {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +76,15 @@ inline std::string maskTimes(const std::string& text)
 // dimension dim from `from` to 12 in increasing order, each under a trace
 // naming the dimension. Body: a generic callable; decltype(d)::value is the
 // dimension inside it.
+// base^n for small n, as the cell counts of a d-dimensional grid need it.
+inline std::int64_t power(std::int64_t base, int n)
+{
+    std::int64_t p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= base;
+    return p;
+}
+
 template <int from = 2, class Body, int... k>
 void forEachDimensionIn(Body&& body, std::integer_sequence<int, k...>)
 {
@@ -308,15 +319,7 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
     return r;
 }
 
-}  // namespace testsupport
-
-// ---- runs under an address-space limit
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <cstdint>
-
-namespace testsupport {
+// Runs under an address-space limit.
 
 // The address sanitizer reserves far more address space than any limit
 // leaves, so under it a run is never limited.
