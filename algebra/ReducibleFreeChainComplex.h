@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "algebra/ChainMap.h"
+#include "bitsets/DoubledCoordinate.h"
 #include "algebra/MatrixChainComplex.h"
 
 class ReducibleFreeChainComplex {
@@ -129,7 +130,6 @@ private:
     std::vector<ChainEntry> pairCoboundary;
     std::vector<ChainEntry> mergeBuffer;
 
-    template <class GeneratorType2>
     class CellRecords;
 };
 
@@ -181,8 +181,6 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(int topDim, Fill fill)
 // increasing cell order, so record k belongs to id k. A face is found by a
 // search that only moves forward: the faces across one axis on one side of
 // increasing cells increase too.
-// `GeneratorType2`: as for the set constructor.
-template <class GeneratorType2>
 class ReducibleFreeChainComplex::CellRecords {
 public:
     explicit CellRecords(int embDim) : width(static_cast<std::size_t>(embDim)) {}
@@ -244,7 +242,7 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
         Filler filler(*this);
         // The cells of each dimension as flat copies of their doubled
         // coordinates, in set order, so record k is id k.
-        std::vector<CellRecords<GeneratorType2>> records(n + 1, CellRecords<GeneratorType2>(topDim));
+        std::vector<CellRecords> records(n + 1, CellRecords(topDim));
         for (const GeneratorType2& cell : cells) {
             const int q = cell.dimension();
             // A shorter cell would also be read past its coordinates.
@@ -260,15 +258,15 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
         std::vector<std::size_t> oddAxes;
         std::vector<ChainEntry> run;
         for (std::size_t q = n; q >= 1; --q) {
-            const CellRecords<GeneratorType2>& cofaces = records[q];
-            const CellRecords<GeneratorType2>& faces = records[q - 1];
+            const CellRecords& cofaces = records[q];
+            const CellRecords& faces = records[q - 1];
             std::fill(cursor.begin(), cursor.end(), 0);
             for (std::size_t id = 0; id < cofaces.size(); ++id) {
                 const int* cell = cofaces.record(id);
                 std::copy(cell, cell + n, face.begin());
                 oddAxes.clear();
                 for (std::size_t i = 0; i < n; ++i)
-                    if (cell[i] % 2 != 0)
+                    if (elementary::isOdd(cell[i]))
                         oddAxes.push_back(i);
                 run.clear();
                 // The k-th odd axis gives -(-1)^k to its lower face and (-1)^k
@@ -289,7 +287,7 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
                     linkFace(k, true);
                 boundaries[q].setChain(static_cast<int>(id), run.data(), run.size());
             }
-            records[q] = CellRecords<GeneratorType2>(topDim);  // no longer needed
+            records[q] = CellRecords(topDim);  // no longer needed
             filler.mirrorBoundaries(static_cast<int>(q));
         }
     });
