@@ -79,6 +79,17 @@ private:
     }
 };
 
+// Bits 2i and 2i+1 set for every odd coordinate x[i]: the neighbours along
+// axis i are faces then, cofaces otherwise.
+template <int dim>
+std::uint32_t oddAxisMask(const int* x)
+{
+    std::uint32_t m = 0;
+    for (int i = 0; i < dim; ++i)
+        m |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
+    return m;
+}
+
 // A cell of a grid: its bit position in the words, and its coordinates,
 // kept consistent by the steps. The steps test no bounds.
 // dim: the embedding dimension of its grid.
@@ -96,13 +107,7 @@ struct CellCursor {
     void clearBit() const { word() &= ~(Word(1) << (pos & 31)); }
 
     // Bits 2i and 2i+1 stand for the lower and the upper neighbour along axis i.
-    std::uint32_t oddAxes() const
-    {
-        std::uint32_t m = 0;
-        for (int i = 0; i < dim; ++i)
-            m |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
-        return m;
-    }
+    std::uint32_t oddAxes() const { return oddAxisMask<dim>(x); }
 
     // The neighbours that lie inside the grid and are set. A neighbour outside
     // the grid is read from a zero word instead, without a branch.

@@ -18,11 +18,8 @@ struct CofaceSearchStats {
     std::int64_t cells = 0, entries = 0, turns = 0;
     std::size_t peak = 0;
 
-    void begin(std::int64_t cellCount)
-    {
-        if constexpr (countCofaceQueue)
-            cells = cellCount;
-    }
+    // Called only in the counting build: the count costs a pass of its own.
+    void begin(std::int64_t cellCount) { cells = cellCount; }
     void pushed(std::size_t length)
     {
         if constexpr (countCofaceQueue) {

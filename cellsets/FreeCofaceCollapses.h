@@ -141,13 +141,7 @@ private:
         return set;
     }
 
-    static std::uint32_t oddAxes(const int* x)
-    {
-        std::uint32_t odd = 0;
-        for (int i = 0; i < dim; ++i)
-            odd |= std::uint32_t(x[i] & 1) * 3u << 2 * i;
-        return odd;
-    }
+    static std::uint32_t oddAxes(const int* x) { return oddAxisMask<dim>(x); }
 
     // Queues the cofaces in the mask, axis by axis, the lower first.
     void pushSetCofaces(Key key, std::uint32_t cofaces)
