@@ -6,6 +6,8 @@
 
 #include "algebra/CheckedArithmetic.h"
 
+namespace smithsteps {
+
 void swapRows(IntMatrix& m, int a, int b)
 {
     if (a == b)
@@ -177,6 +179,18 @@ void smithPivotStep(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, I
     }
 }
 
+void reducePivotRow(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k)
+{
+    while (blockHasNonzero(MatrixBlock(b, i, i, k + 1, b.colCount))) {
+        moveMinToPivot(b, r, rInv, i, k);
+        clearRightOfPivot(b, r, rInv, i, k);
+    }
+}
+
+} // namespace smithsteps
+
+using namespace smithsteps;
+
 void smithNormalForm(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv,
                      int& units, int& pivots)
 {
@@ -197,14 +211,6 @@ void smithNormalForm(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, 
             ++units;
     }
     pivots = k;
-}
-
-void reducePivotRow(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k)
-{
-    while (blockHasNonzero(MatrixBlock(b, i, i, k + 1, b.colCount))) {
-        moveMinToPivot(b, r, rInv, i, k);
-        clearRightOfPivot(b, r, rInv, i, k);
-    }
 }
 
 void columnEchelonForm(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int& rank)

@@ -6,6 +6,10 @@
 // row-major order. Every result that leaves int throws std::runtime_error.
 #include "algebra/Matrix.h"
 
+// The elementary operations and the steps the diagonalizations are made of,
+// kept apart from the names of the rest of the program.
+namespace smithsteps {
+
 // Elementary operations on one matrix.
 void swapRows(IntMatrix& m, int a, int b);
 void scaleRow(IntMatrix& m, int a, int s);                   // row a *= s
@@ -34,6 +38,8 @@ void clearRightOfPivot(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k
 bool findNonDivisible(const IntMatrix& b, int k, int& row, int& column, int& quotient);
 void smithPivotStep(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv, int k);
 void reducePivotRow(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k);
+
+} // namespace smithsteps
 
 // Diagonal with positive entries, each dividing the next; units counts the
 // leading 1s, pivots is the rank. The four transformation matrices are replaced.

@@ -9,8 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 runs="${RUNS:-3}"
-build_release "$build" -- zorvat zorvat_core
-g++ -O2 -std=c++17 -I"$root" "$root/bench/algebra_updates.cpp" "$build/libzorvat_core.a" -o "$build/algebra_updates"
+build_release "$build" -DZORVAT_BENCH_TOOLS=ON -- zorvat algebra_updates
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

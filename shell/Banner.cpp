@@ -1,12 +1,13 @@
 #include "shell/Banner.h"
 
 const char* const programName = "Zorvat";
+const char* const programVersion = "0.9";  // CMakeLists.txt reads the project version from this line
 const char* const authorshipNotice = "(c) the Zorvat authors";
 const char* const detailsLine = "   see README.md of the Zorvat sources for details\n";
 
 std::string bannerLine()
 {
-    return std::string(programName) + " 0.9 " + authorshipNotice;
+    return std::string(programName) + " " + programVersion + " " + authorshipNotice;
 }
 
 std::string helpText(const std::string& topic)

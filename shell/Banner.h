@@ -3,6 +3,7 @@
 #include <string>
 
 extern const char* const programName;     // "Zorvat"
+extern const char* const programVersion;  // "0.9"
 extern const char* const authorshipNotice;
 extern const char* const detailsLine;     // ends in a line break
 

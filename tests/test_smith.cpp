@@ -103,12 +103,12 @@ TEST(Smith, FindMinNonzeroTakesTheFirstSmallest)
 {
     int minimum, row, column;
     const IntMatrix a = fromRows({{0, 2}, {-2, 1}});
-    findMinNonzero(MatrixBlock(a, 1, 2, 1, 2), minimum, row, column);
+    smithsteps::findMinNonzero(MatrixBlock(a, 1, 2, 1, 2), minimum, row, column);
     EXPECT_EQ(minimum, 1);
     EXPECT_EQ(row, 2);
     EXPECT_EQ(column, 2);
     const IntMatrix b = fromRows({{0, 2}, {-2, 3}});
-    findMinNonzero(MatrixBlock(b, 1, 2, 1, 2), minimum, row, column);
+    smithsteps::findMinNonzero(MatrixBlock(b, 1, 2, 1, 2), minimum, row, column);
     EXPECT_EQ(minimum, 2);
     EXPECT_EQ(row, 1);
     EXPECT_EQ(column, 2);
@@ -119,7 +119,7 @@ TEST(Smith, ClearBelowPivotLeavesTruncatedRemainder)
     IntMatrix b = fromRows({{6}, {-10}});
     IntMatrix qInv = IntMatrix::identity(2);
     IntMatrix q = IntMatrix::identity(2);
-    clearBelowPivot(b, qInv, q, 1, 1);
+    smithsteps::clearBelowPivot(b, qInv, q, 1, 1);
     EXPECT_EQ(b(2, 1), -4);
     EXPECT_EQ(q.entries, (IntVector{1, 0, 1, 1}));  // row 2 += 1 * row 1
     EXPECT_TRUE(isIdentity(q * qInv));
@@ -286,5 +286,5 @@ TEST(Smith, OverflowIsRefused)
     // A pivot -1 under INT_MIN: the quotient itself leaves int.
     IntMatrix b = fromRows({{-1}, {INT_MIN}});
     IntMatrix qInv = IntMatrix::identity(2), q = IntMatrix::identity(2);
-    EXPECT_THROW(clearBelowPivot(b, qInv, q, 1, 1), std::runtime_error);
+    EXPECT_THROW(smithsteps::clearBelowPivot(b, qInv, q, 1, 1), std::runtime_error);
 }
