@@ -2,14 +2,6 @@
 // instead of in every file that uses them.
 #include "bitsets/EuclBitSetT.h"
 
-template class EuclBitSetT<BitSet, 2>;
-template class EuclBitSetT<BitSet, 3>;
-template class EuclBitSetT<BitSet, 4>;
-template class EuclBitSetT<BitSet, 5>;
-template class EuclBitSetT<BitSet, 6>;
-template class EuclBitSetT<BitSet, 7>;
-template class EuclBitSetT<BitSet, 8>;
-template class EuclBitSetT<BitSet, 9>;
-template class EuclBitSetT<BitSet, 10>;
-template class EuclBitSetT<BitSet, 11>;
-template class EuclBitSetT<BitSet, 12>;
+#define ZORVAT_INSTANTIATE(d) template class EuclBitSetT<BitSet, d>;
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE

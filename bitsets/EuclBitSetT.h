@@ -19,6 +19,7 @@
 #include "bitsets/BitSet.h"
 #include "bitsets/HyperplaneFamily.h"
 #include "bitsets/Odometer.h"
+#include "shell/EmbeddingDimensions.h"
 #include "shell/Exceptions.h"
 
 // P_BitSet: the word bit set it derives from (BitSet): wordsBegin, wordsEnd,
@@ -558,14 +559,6 @@ private:
 #include "bitsets/EuclBitSetTFiles.h"
 
 // Built once, in bitsets/EuclBitSetT.cpp, for every embedding dimension.
-extern template class EuclBitSetT<BitSet, 2>;
-extern template class EuclBitSetT<BitSet, 3>;
-extern template class EuclBitSetT<BitSet, 4>;
-extern template class EuclBitSetT<BitSet, 5>;
-extern template class EuclBitSetT<BitSet, 6>;
-extern template class EuclBitSetT<BitSet, 7>;
-extern template class EuclBitSetT<BitSet, 8>;
-extern template class EuclBitSetT<BitSet, 9>;
-extern template class EuclBitSetT<BitSet, 10>;
-extern template class EuclBitSetT<BitSet, 11>;
-extern template class EuclBitSetT<BitSet, 12>;
+#define ZORVAT_INSTANTIATE(d) extern template class EuclBitSetT<BitSet, d>;
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE

@@ -15,6 +15,7 @@
 #include "bitsets/BitSet.h"
 #include "bitsets/EuclBitSetT.h"
 #include "cellsets/CellGrid.h"
+#include "shell/EmbeddingDimensions.h"
 
 template <class ESET>
 class RepSet;
@@ -212,47 +213,15 @@ using CubCellSet = CubCellSetT<EuclBitSetT<BitSet, dim>, DefaultSimplificator>;
 // cellsets/CubCellSetT.cpp, for every embedding dimension. The collapses are
 // left to the files that run them, so that the engine's reduce stage gets
 // them inline, as its hot loops need.
-extern template CubCellSet<2>::CubCellSetT(const EuclBitSetT<BitSet, 2>&);
-extern template CubCellSet<3>::CubCellSetT(const EuclBitSetT<BitSet, 3>&);
-extern template CubCellSet<4>::CubCellSetT(const EuclBitSetT<BitSet, 4>&);
-extern template CubCellSet<5>::CubCellSetT(const EuclBitSetT<BitSet, 5>&);
-extern template CubCellSet<6>::CubCellSetT(const EuclBitSetT<BitSet, 6>&);
-extern template CubCellSet<7>::CubCellSetT(const EuclBitSetT<BitSet, 7>&);
-extern template CubCellSet<8>::CubCellSetT(const EuclBitSetT<BitSet, 8>&);
-extern template CubCellSet<9>::CubCellSetT(const EuclBitSetT<BitSet, 9>&);
-extern template CubCellSet<10>::CubCellSetT(const EuclBitSetT<BitSet, 10>&);
-extern template CubCellSet<11>::CubCellSetT(const EuclBitSetT<BitSet, 11>&);
-extern template CubCellSet<12>::CubCellSetT(const EuclBitSetT<BitSet, 12>&);
-extern template CubCellSet<2>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<3>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<4>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<5>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<6>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<7>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<8>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<9>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<10>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<11>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<12>::CubCellSetT(const RepSet<ElementaryCube>&);
-extern template CubCellSet<2>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<3>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<4>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<5>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<6>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<7>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<8>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<9>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<10>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<11>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template CubCellSet<12>::CubCellSetT(const RepSet<ElementaryCell>&);
-extern template bool CubCellSet<2>::isClosedUnderFaces() const;
-extern template bool CubCellSet<3>::isClosedUnderFaces() const;
-extern template bool CubCellSet<4>::isClosedUnderFaces() const;
-extern template bool CubCellSet<5>::isClosedUnderFaces() const;
-extern template bool CubCellSet<6>::isClosedUnderFaces() const;
-extern template bool CubCellSet<7>::isClosedUnderFaces() const;
-extern template bool CubCellSet<8>::isClosedUnderFaces() const;
-extern template bool CubCellSet<9>::isClosedUnderFaces() const;
-extern template bool CubCellSet<10>::isClosedUnderFaces() const;
-extern template bool CubCellSet<11>::isClosedUnderFaces() const;
-extern template bool CubCellSet<12>::isClosedUnderFaces() const;
+#define ZORVAT_INSTANTIATE(d) extern template CubCellSet<d>::CubCellSetT(const EuclBitSetT<BitSet, d>&);
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE
+#define ZORVAT_INSTANTIATE(d) extern template CubCellSet<d>::CubCellSetT(const RepSet<ElementaryCube>&);
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE
+#define ZORVAT_INSTANTIATE(d) extern template CubCellSet<d>::CubCellSetT(const RepSet<ElementaryCell>&);
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE
+#define ZORVAT_INSTANTIATE(d) extern template bool CubCellSet<d>::isClosedUnderFaces() const;
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE

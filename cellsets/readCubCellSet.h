@@ -19,6 +19,7 @@
 #include "cubetext/ElementaryCube.h"
 #include "cubetext/RepSet.h"
 #include "shell/CRef.h"
+#include "shell/EmbeddingDimensions.h"
 #include "shell/Exceptions.h"
 #include "shell/Stopwatch.h"
 #include "shell/ofstreamcout.h"
@@ -129,14 +130,6 @@ CRef<CubCellSet<dim>> readCubCellSet(const char* fileName)
 }
 
 // Built once, in cellsets/readCubCellSet.cpp, for every embedding dimension.
-extern template CRef<CubCellSet<2>> readCubCellSet<2>(const char*);
-extern template CRef<CubCellSet<3>> readCubCellSet<3>(const char*);
-extern template CRef<CubCellSet<4>> readCubCellSet<4>(const char*);
-extern template CRef<CubCellSet<5>> readCubCellSet<5>(const char*);
-extern template CRef<CubCellSet<6>> readCubCellSet<6>(const char*);
-extern template CRef<CubCellSet<7>> readCubCellSet<7>(const char*);
-extern template CRef<CubCellSet<8>> readCubCellSet<8>(const char*);
-extern template CRef<CubCellSet<9>> readCubCellSet<9>(const char*);
-extern template CRef<CubCellSet<10>> readCubCellSet<10>(const char*);
-extern template CRef<CubCellSet<11>> readCubCellSet<11>(const char*);
-extern template CRef<CubCellSet<12>> readCubCellSet<12>(const char*);
+#define ZORVAT_INSTANTIATE(d) extern template CRef<CubCellSet<d>> readCubCellSet<d>(const char*);
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE

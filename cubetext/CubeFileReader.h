@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bitsets/EuclBitSetT.h"
+#include "shell/EmbeddingDimensions.h"
 #include "cubetext/CommentSkippingReader.h"
 #include "cubetext/ElementaryCube.h"
 #include "cubetext/RepSet.h"
@@ -48,10 +49,10 @@ template <class ESET>
 RepSet<ESET> readSetOfDimension(std::istream& is, int dim)
 {
     RepSet<ESET> set;
-    // Elements of a dimension above this one, up to 12: the probe tries that
+    // Elements of a dimension above this one, up to the highest: the probe tries that
     // dimension later and reads the whole text then, meeting any fault further
     // on with the same message, so the rest is not read here.
-    readRepSet(is, set, [dim](int n) { return n > dim && n <= 12; });
+    readRepSet(is, set, [dim](int n) { return n > dim && n <= maxEmbDim; });
     if (set.embDim() != dim)
         throw EmbDimException(incorrectSetDimensionMessage);
     return set;

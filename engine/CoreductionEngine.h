@@ -6,6 +6,7 @@
 #include "algebra/ReducibleFreeChainComplex.h"
 #include "cellsets/CubCellSetT.h"
 #include "shell/CRef.h"
+#include "shell/EmbeddingDimensions.h"
 
 using HomologyStepFunction = CRef<HomologyResult> (*)(CRef<ReducibleFreeChainComplex>);
 
@@ -58,14 +59,6 @@ const typename CoreductionEngine<P_CubCellSet>::BuildStepFunction CoreductionEng
 #include "engine/ReduceStage.h"
 
 // Built once, in engine/CoreductionEngine.cpp, for every embedding dimension.
-extern template class CoreductionEngine<CubCellSet<2>>;
-extern template class CoreductionEngine<CubCellSet<3>>;
-extern template class CoreductionEngine<CubCellSet<4>>;
-extern template class CoreductionEngine<CubCellSet<5>>;
-extern template class CoreductionEngine<CubCellSet<6>>;
-extern template class CoreductionEngine<CubCellSet<7>>;
-extern template class CoreductionEngine<CubCellSet<8>>;
-extern template class CoreductionEngine<CubCellSet<9>>;
-extern template class CoreductionEngine<CubCellSet<10>>;
-extern template class CoreductionEngine<CubCellSet<11>>;
-extern template class CoreductionEngine<CubCellSet<12>>;
+#define ZORVAT_INSTANTIATE(d) extern template class CoreductionEngine<CubCellSet<d>>;
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE

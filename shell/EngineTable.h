@@ -10,9 +10,7 @@
 #include "algebra/HomologyResult.h"
 #include "cellsets/CubCellSetT.h"
 #include "shell/CRef.h"
-
-constexpr int minEmbDim = 2;
-constexpr int maxEmbDim = 12;
+#include "shell/EmbeddingDimensions.h"
 
 // dim (here and below): an embedding dimension, minEmbDim to maxEmbDim.
 template <int dim>

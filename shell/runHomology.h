@@ -6,6 +6,7 @@
 #include "algebra/HomologyResult.h"
 #include "cellsets/readCubCellSet.h"
 #include "shell/Banner.h"
+#include "shell/EmbeddingDimensions.h"
 #include "shell/EngineTable.h"
 #include "shell/Exceptions.h"
 #include "shell/Stopwatch.h"
@@ -69,14 +70,6 @@ void runHomology(EngineTable<dim>& table, const char* fileName, const std::strin
 }
 
 // Built once, in shell/runHomology.cpp, for every embedding dimension.
-extern template void runHomology<2>(EngineTable<2>&, const char*, const std::string&, int);
-extern template void runHomology<3>(EngineTable<3>&, const char*, const std::string&, int);
-extern template void runHomology<4>(EngineTable<4>&, const char*, const std::string&, int);
-extern template void runHomology<5>(EngineTable<5>&, const char*, const std::string&, int);
-extern template void runHomology<6>(EngineTable<6>&, const char*, const std::string&, int);
-extern template void runHomology<7>(EngineTable<7>&, const char*, const std::string&, int);
-extern template void runHomology<8>(EngineTable<8>&, const char*, const std::string&, int);
-extern template void runHomology<9>(EngineTable<9>&, const char*, const std::string&, int);
-extern template void runHomology<10>(EngineTable<10>&, const char*, const std::string&, int);
-extern template void runHomology<11>(EngineTable<11>&, const char*, const std::string&, int);
-extern template void runHomology<12>(EngineTable<12>&, const char*, const std::string&, int);
+#define ZORVAT_INSTANTIATE(d) extern template void runHomology<d>(EngineTable<d>&, const char*, const std::string&, int);
+ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
+#undef ZORVAT_INSTANTIATE

@@ -12,7 +12,7 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_layers.sh SOURCE_ROOT" >&2; exit 2; }
 cd "$1"
 
-base_tier=" shell/CRef.h shell/Exceptions.h shell/Stopwatch.h shell/Stopwatch.cpp
+base_tier=" shell/CRef.h shell/EmbeddingDimensions.h shell/Exceptions.h shell/Stopwatch.h shell/Stopwatch.cpp
   shell/UnexpectedHandler.h shell/UnexpectedHandler.cpp shell/ofstreamcout.h shell/ofstreamcout.cpp "
 names=("shell base" bitsets cubetext cellsets algebra engine "shell top")
 

@@ -53,7 +53,7 @@ std::string homologyOfSphere(int d)
 
 TEST(CubeBoundaries, EveryDimensionGivesTheHomologyOfASphere)
 {
-    for (int d = 2; d <= 12; ++d) {
+    for (int d = minEmbDim; d <= maxEmbDim; ++d) {
         SCOPED_TRACE(d);
         testsupport::ScratchDir dir;
         const std::string file = dir.file("boundary.txt");

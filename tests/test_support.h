@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/EmbeddingDimensions.h"
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -95,11 +97,11 @@ void forEachDimensionIn(Body&& body, std::integer_sequence<int, k...>)
     (one(std::integral_constant<int, from + k>()), ...);
 }
 
-template <int from = 2, class Body>
+template <int from = minEmbDim, class Body>
 void forEachDimension(Body&& body)
 {
-    static_assert(from >= 2 && from <= 12, "embedding dimensions are 2 to 12");
-    forEachDimensionIn<from>(body, std::make_integer_sequence<int, 13 - from>());
+    static_assert(from >= minEmbDim && from <= maxEmbDim, "no such embedding dimension");
+    forEachDimensionIn<from>(body, std::make_integer_sequence<int, maxEmbDim + 1 - from>());
 }
 
 // The Betti numbers of a homology result (a range of entries with betti and
