@@ -27,17 +27,17 @@ public:
     // this cell; no grid bounds apply.
     void coboundary(std::map<ElementaryCell, int>& cbd) const
     {
-        int s = 1;
+        int oddBelow = 0;
         for (int i = 0; i < embDim; ++i) {
             if (elementary::isOdd(coords[i])) {
-                s = -s;
+                ++oddBelow;
                 continue;
             }
             ElementaryCell below(*this), above(*this);
             --below.coords[i];
             ++above.coords[i];
-            cbd.emplace(std::move(below), s);
-            cbd.emplace(std::move(above), -s);
+            cbd.emplace(std::move(below), elementary::cofaceSign(oddBelow, false));
+            cbd.emplace(std::move(above), elementary::cofaceSign(oddBelow, true));
         }
     }
 };

@@ -56,19 +56,19 @@ inline int faceCoord(int c, bool upper)
 }
 
 // Calls visit(face, sign) for the lower and then the upper face of every odd
-// coordinate in axis order; the k-th odd coordinate gives -(-1)^k, (-1)^k.
+// coordinate in axis order, with faceSign's incidences.
 // E: a cube or cell with embDim, coords and the face constructor E(e, axis, upper);
 // Visit: callable as void(E face, int sign).
 template <class E, class Visit>
 void forEachSignedFace(const E& e, Visit visit)
 {
-    int s = 1;
+    int oddBelow = 0;
     for (int i = 0; i < e.embDim; ++i) {
         if (!isOdd(e.coords[i]))
             continue;
-        visit(E(e, i, false), -s);
-        visit(E(e, i, true), s);
-        s = -s;
+        visit(E(e, i, false), faceSign(oddBelow, false));
+        visit(E(e, i, true), faceSign(oddBelow, true));
+        ++oddBelow;
     }
 }
 
