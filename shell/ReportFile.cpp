@@ -14,6 +14,7 @@ const char* const reportFileName = "report.txt";
 namespace {
 
 bool reportOpened = false;
+bool reportCreated = false;
 
 void sayNotWritten(const char* reason)
 {
@@ -30,6 +31,8 @@ bool isReportFile(const std::string& name)
 
 void openReport()
 {
+    std::error_code ec;
+    reportCreated = !std::filesystem::exists(std::filesystem::symlink_status(reportFileName, ec));
     errno = 0;
     reportOut.open(reportFileName, std::ios::out | std::ios::trunc);
     reportOpened = reportOut.is_open();
@@ -39,6 +42,16 @@ void openReport()
     // Static destructors would close the file too late to report a failure.
     static const bool registered = std::atexit(finishReport) == 0;
     (void)registered;
+}
+
+void discardCreatedReport()
+{
+    reportOut.close();
+    reportOpened = false;
+    if (reportCreated) {
+        std::error_code ec;
+        std::filesystem::remove(reportFileName, ec);
+    }
 }
 
 void finishReport()

@@ -301,7 +301,7 @@ TEST(Tee, WritesNothingAnywhereWhileDisabled)
     EXPECT_EQ(tee.file, "");
 }
 
-TEST(Tee, ReadsAStopwatchOnceForEachCopy)
+TEST(Tee, ReadsAStopwatchOnceForBothCopies)
 {
     TeeCapture tee;
     const Stopwatch sw;
@@ -309,6 +309,25 @@ TEST(Tee, ReadsAStopwatchOnceForEachCopy)
     tee.finish();
     EXPECT_EQ(maskTimes(tee.console), "finished in T proc secs (T world secs)\n");
     EXPECT_EQ(maskTimes(tee.file), "finished in T proc secs (T world secs)\n");
+    EXPECT_EQ(tee.console, tee.file);
+}
+
+// A value whose text changes at every formatting, as a clock's does.
+struct Ticker {
+    mutable int readings = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Ticker& t) { return os << "reading " << ++t.readings; }
+
+TEST(Tee, FormatsEachValueOnceForBothCopies)
+{
+    TeeCapture tee;
+    const Ticker ticker;
+    reportOut << ticker << ", " << ticker << std::endl;
+    tee.finish();
+    EXPECT_EQ(ticker.readings, 2);
+    EXPECT_EQ(tee.console, "reading 1, reading 2\n");
+    EXPECT_EQ(tee.file, "reading 1, reading 2\n");
 }
 
 TEST(Tee, AFileThatCannotBeOpenedLeavesTheConsoleAlone)
