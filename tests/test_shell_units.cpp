@@ -532,6 +532,47 @@ TEST(CommandLine, KeepsEngineAndVerboseLevel)
     EXPECT_EQ(none.engine, "QV");
 }
 
+// The warnings come in argument order for the keys, then for the values of
+// engine, help and verbose; the arguments with '=' but inFile are listed for
+// main, which looks for files named like them.
+TEST(CommandLine, CollectsTheArgumentsThatSetNothing)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> warnings;
+        std::vector<std::string> optionArguments;
+    };
+    const std::string options = "\" (the options are inFile, engine, help and verbose)";
+    const std::vector<Case> cases = {
+        {{"f.cub", "verbose=1", "engine=QV", "help=input", "inFile=f.cub"}, {}, {"verbose=1", "engine=QV", "help=input"}},
+        {{"b=1", "a=2"},
+         {"Warning: b=1 ignored: no option is named \"b" + options, "Warning: a=2 ignored: no option is named \"a" + options},
+         {"b=1", "a=2"}},
+        {{"verbose=x", "engine=", "Help=1", "verbose=2"},
+         {"Warning: Help=1 ignored: no option is named \"Help" + options,
+          "Warning: verbose=2 ignored: verbose was given before, and the first one counts",
+          "Warning: engine= ignored: no engine name can be read from it; the engine stays QV",
+          "Warning: verbose=x ignored: no level can be read from it; the level stays 2"},
+         {"verbose=x", "engine=", "Help=1", "verbose=2"}},
+        {{"verbose=4", "help=options"}, {"Warning: verbose=4: the levels are 0 to 3; it prints as level 3"},
+         {"verbose=4", "help=options"}},
+        {{"help", "help=1", "f", "f"},
+         {"Warning: help=1 ignored: help was given before, and the first one counts"}, {"help=1"}},
+        {{"inFile=a", "inFile=b"},
+         {"Warning: inFile=b ignored: inFile was given before, and the first one counts"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments)
+            shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        Argv a(c.arguments);
+        const CommandLine cl = readCommandLine(a.argc(), a.argv());
+        EXPECT_EQ(cl.warnings, c.warnings);
+        EXPECT_EQ(cl.optionArguments, c.optionArguments);
+    }
+}
+
 // ---------------------------------------------------------------- banner, help
 
 TEST(Banner, NamesProgramAndVersionOnOneLine)
