@@ -1,8 +1,8 @@
 #pragma once
 // The command line as a map of key=value arguments, and what it asks for.
+#include <iterator>
 #include <map>
 #include <set>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -63,8 +63,9 @@ struct CommandLine {
     std::string engine = "QV";
     int verbose = 2;
     std::vector<std::string> inputNames;  // every name given for input, each once
-    // One line for each argument, or part of one, that sets nothing: an
-    // unknown key, a key given again, a value that cannot be read in whole.
+    // One line for each argument, or part of one, that sets nothing or less
+    // than it says: an unknown key, a key given again, a value that cannot be
+    // read in whole, a help word that is no topic, a level outside 0 to 3.
     std::vector<std::string> warnings;
     // The arguments with '=' other than inFile=..., in order: a file named
     // like one of them is read as an option.

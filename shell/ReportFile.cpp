@@ -32,10 +32,11 @@ bool isReportFile(const std::string& name)
 void openReport()
 {
     std::error_code ec;
-    reportCreated = !std::filesystem::exists(std::filesystem::symlink_status(reportFileName, ec));
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(reportFileName, ec));
     errno = 0;
     reportOut.open(reportFileName, std::ios::out | std::ios::trunc);
     reportOpened = reportOut.is_open();
+    reportCreated = reportOpened && !existed;
     if (!reportOpened)
         sayNotWritten(errno != 0 ? std::strerror(errno) : "it could not be opened");
     reportOut.enabled = true;

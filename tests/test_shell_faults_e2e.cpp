@@ -70,6 +70,7 @@ void makeFiles(const fs::path& work)
     const std::string picture = readFile(data + "/engine/annulus.bmp");
     writeFile(work / "annulus.bmp", picture);
     writeFile(work / "thr=0.5.bmp", picture);
+    writeFile(work / "verbose=0.bmp", picture);
     writeFile(work / "cut.bmp", "BM");
     writeFile(work / "cut_info.bmp", picture.substr(0, 30));
     ASSERT_EQ(mkfifo((work / "fifo").c_str(), 0600), 0);
@@ -79,8 +80,9 @@ void makeFiles(const fs::path& work)
     fs::create_symlink("annulus.bmp", work / "circle link.bmp");
 }
 
-const std::vector<std::string> madeFiles = {"annulus.bmp", "circle link.bmp", "cut.bmp", "cut_info.bmp", "dir",
-                                            "dir link",    "fifo",            "thr=0.5.bmp", "zero link"};
+const std::vector<std::string> madeFiles = {"annulus.bmp", "circle link.bmp", "cut.bmp",       "cut_info.bmp",
+                                            "dir",         "dir link",        "fifo",          "thr=0.5.bmp",
+                                            "verbose=0.bmp", "zero link"};
 
 struct Case {
     std::vector<std::string> arguments;
@@ -130,6 +132,10 @@ TEST(ShellFaults, ExitStatusConsoleErrorsAndReport)
         // how to name it, the help text or usage unchanged.
         {{"thr=0.5.bmp"}, 1, intro, unknownOption("thr=0.5.bmp", "thr") + readAsOption("thr=0.5.bmp")},
         {{"help=input", "thr=0.5.bmp"}, 1, inputHelp, unknownOption("thr=0.5.bmp", "thr") + readAsOption("thr=0.5.bmp")},
+        {{"verbose=0.bmp"}, 1, intro,
+         "Warning: verbose=0.bmp: the text \".bmp\" after the level is ignored\n" + readAsOption("verbose=0.bmp")},
+        {{"a.bmp", "b.bmp", "thr=0.5.bmp"}, 1, "Only one file can be processed\n",
+         unknownOption("thr=0.5.bmp", "thr") + readAsOption("thr=0.5.bmp")},
         {{"inFile=thr=0.5.bmp", "verbose=0"}, 0, circleAtLevel0, ""},
         {{"annulus.bmp", "thr=0.5.bmp"}, 0, circle, unknownOption("thr=0.5.bmp", "thr")},
         {{"nothere=1"}, 0, intro, unknownOption("nothere=1", "nothere")},
