@@ -4,7 +4,8 @@
 // form, with the file header, the information header and the two palette
 // entries (see below for the other layouts). Fields are read
 // little-endian, one raw read per field into a zeroed value, so a short file
-// reads as zeros; the stream state is not tested here.
+// reads as zeros; the stream state only keeps a header cut short from the
+// field checks, for the file's reader to report it as cut short.
 #include <algorithm>
 #include <cstdint>
 #include <istream>
@@ -175,9 +176,11 @@ public:
     int palette[2] = {0, 0};
 
 private:
-    void checkBits() const
+    // A header cut short has read zeros: its reader reports it as cut short,
+    // which it can do with the file's size, not as a bit count of 0.
+    void checkBits(const std::istream& in) const
     {
-        if (bits != 1) {
+        if (in && bits != 1) {
             std::string msg;
             msg << "This is not a black and white image. Field bits must be one and is: " << bits << " colors\n";
             throw std::runtime_error(msg);
@@ -196,7 +199,7 @@ private:
         yResolution = bmpfield::readInt(in, 4);
         colors = bmpfield::readInt(in, 4);
         importantColors = bmpfield::readInt(in, 4);
-        checkBits();
+        checkBits(in);
         // The longer information headers put the palette after their extra fields.
         if (hasLongInfoHeader())
             in.ignore(std::uint32_t(infoSize) - ownInfoSize);
@@ -212,7 +215,7 @@ private:
         height = bmpfield::readInt(in, 2);
         planes = bmpfield::readInt(in, 2);
         bits = bmpfield::readInt(in, 2);
-        checkBits();
+        checkBits(in);
         palette[0] = bmpfield::readInt(in, 3);
         palette[1] = bmpfield::readInt(in, 3);
     }

@@ -185,6 +185,7 @@ void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
     const std::int64_t fileSize = bitmapfile::fileSizeOf(in);
     BmpHeader<2> header;
     header.read(in);
+    bitmapfile::checkNotTruncated(fileName, header.paletteEnd(), fileSize);
     if (header.compression != 0) {
         std::string msg;
         msg << "BMP file " << fileName << " is compressed (compression " << header.compression

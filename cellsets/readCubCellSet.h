@@ -6,10 +6,12 @@
 // that the reader refuses as full cubes is read once more as a set of cubes
 // (a cube not full) or of cells (a factor in the cell notation).
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <ios>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "bitsets/BitSet.h"
 #include "bitsets/EuclBitSetT.h"
@@ -78,6 +80,29 @@ void readTextFile(const char* fileName, std::ios_base::iostate stateAfterProbe, 
     reportOut << "Reading completed in " << sw << std::endl;
 }
 
+// The readers open the file again by its name, and a text file may be read
+// twice, which only a regular file allows; a pipe or a device would block the
+// opening or never end. So anything else is refused by its status (links
+// followed), before it is opened. A name that cannot be looked up is left
+// to the opening, which reports it.
+inline void refuseIfNotRegularFile(const char* fileName)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_type type = fs::status(fileName, ec).type();
+    if (ec || type == fs::file_type::regular)
+        return;
+    const char* kind = type == fs::file_type::directory ? "a directory"
+                       : type == fs::file_type::fifo    ? "a pipe"
+                       : type == fs::file_type::character ? "a character device"
+                       : type == fs::file_type::block   ? "a block device"
+                       : type == fs::file_type::socket  ? "a socket"
+                                                        : "of another kind";
+    std::string msg;
+    msg << "The input " << fileName << " is " << kind << ", not a regular file: only a regular file can be read";
+    throw std::runtime_error(msg);
+}
+
 template <int dim>
 void printStatistics(const CubCellSet<dim>& cells, std::int64_t n)
 {
@@ -99,6 +124,7 @@ CRef<CubCellSet<dim>> readCubCellSet(const char* fileName)
     using CellSet = CubCellSet<dim>;
     CRef<CellSet> result(new CellSet(0, false));
 
+    loader::refuseIfNotRegularFile(fileName);
     std::ifstream file(fileName);
     if (!file.good()) {
         std::string msg;

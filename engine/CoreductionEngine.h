@@ -16,9 +16,9 @@ extern const HomologyStepFunction homologyStepByMeasure;
 extern const HomologyStepFunction homologyStepByMeasurePerDim;
 
 // P_CubCellSet: a cell set (CubCellSet<dim>) reduced in place by
-//   freeFaceCollapses() and freeCofaceCollapses(), with cardinality(), dim,
-//   getPaddedBitWidth() and a PointCoordIter walk over its set bits up to
-//   bitEnd() for the build stage.
+//   freeFaceCollapses() and freeCofaceCollapses(), with cardinality() and
+//   dim; the build stage reads its words line by line through a CellGrid
+//   (wordsBegin, wordCount, wordDims, paddedBitWidth, wordStride).
 template <class P_CubCellSet>
 class CoreductionEngine {
 public:

@@ -14,6 +14,7 @@ const char* const reportFileName = "report.txt";
 namespace {
 
 bool reportOpened = false;
+bool reportCreated = false;
 
 void sayNotWritten(const char* reason)
 {
@@ -30,15 +31,28 @@ bool isReportFile(const std::string& name)
 
 void openReport()
 {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(reportFileName, ec));
     errno = 0;
     reportOut.open(reportFileName, std::ios::out | std::ios::trunc);
     reportOpened = reportOut.is_open();
+    reportCreated = reportOpened && !existed;
     if (!reportOpened)
         sayNotWritten(errno != 0 ? std::strerror(errno) : "it could not be opened");
     reportOut.enabled = true;
     // Static destructors would close the file too late to report a failure.
     static const bool registered = std::atexit(finishReport) == 0;
     (void)registered;
+}
+
+void discardCreatedReport()
+{
+    reportOut.close();
+    reportOpened = false;
+    if (reportCreated) {
+        std::error_code ec;
+        std::filesystem::remove(reportFileName, ec);
+    }
 }
 
 void finishReport()

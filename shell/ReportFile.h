@@ -16,6 +16,10 @@ bool isReportFile(const std::string& name);
 // and the output goes to the console only.
 void openReport();
 
+// Closes the report and removes it when this run's openReport created it,
+// for a run that turns out to write nothing.
+void discardCreatedReport();
+
 // Flushes the report; when writing it failed after a good open, standard
 // error says so. Runs at every exit once openReport has been called.
 void finishReport();

@@ -1,7 +1,10 @@
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "shell/Arguments.h"
 #include "shell/Banner.h"
@@ -13,10 +16,27 @@
 
 namespace {
 
-[[noreturn]] void printHelp(const std::string& topic)
+[[noreturn]] void printHelp(const std::string& topic, int status)
 {
     reportOut << bannerLine() << std::endl << helpText(topic);
-    std::exit(0);
+    std::exit(status);
+}
+
+// When nothing is computed, an argument with '=' that names a file was most
+// likely meant as the input: says so on standard error for each one, and
+// tells whether there was any.
+bool sayFilesReadAsOptions(const std::vector<std::string>& optionArguments)
+{
+    bool any = false;
+    for (const std::string& argument : optionArguments) {
+        std::error_code ec;
+        if (!std::filesystem::exists(argument, ec))
+            continue;
+        std::cerr << argument << " names a file, but an argument with '=' is read as an option: give the file as inFile="
+                  << argument << std::endl;
+        any = true;
+    }
+    return any;
 }
 
 // Opening the report truncates it, so an input that is the report itself is
@@ -36,9 +56,13 @@ int main(int argc, char** argv)
     std::set_terminate(onTerminate);
 
     const CommandLine cl = readCommandLine(argc, argv);
+    for (const std::string& warning : cl.warnings)
+        std::cerr << warning << std::endl;
     for (const std::string& name : cl.inputNames)
         if (isReportFile(name))
             refuseReportAsInput(name);
+    const bool fileReadAsOption =
+        cl.action != CommandLine::Action::compute && sayFilesReadAsOptions(cl.optionArguments);
 
     openReport();
     if (cl.action == CommandLine::Action::refuse) {
@@ -46,10 +70,14 @@ int main(int argc, char** argv)
         std::exit(1);
     }
     if (cl.action == CommandLine::Action::help)
-        printHelp(cl.helpTopic == "options" ? "intro" : cl.helpTopic);  // a bare "help": the intro serves
+        printHelp(cl.helpTopic == "options" ? "intro" : cl.helpTopic,  // a bare "help": the intro serves
+                  fileReadAsOption ? 1 : 0);
 
-    // A file that did not exist a moment ago may be the report just created.
-    if (isReportFile(cl.fileName))
+    // A file that did not exist a moment ago may be the report just created,
+    // which then goes again.
+    if (isReportFile(cl.fileName)) {
+        discardCreatedReport();
         refuseReportAsInput(cl.fileName);
+    }
     return runComputation(cl.fileName, cl.engine, cl.verbose);
 }

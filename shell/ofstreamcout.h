@@ -3,6 +3,10 @@
 // standard output while `enabled` is set, and writes nothing while it is clear.
 #include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 class ofstreamcout : public std::ofstream {
 public:
@@ -13,15 +17,26 @@ public:
     bool enabled = false;
 };
 
-// The value goes to the file first, then to the console.
+// The value is formatted once and the same text goes to the file first, then
+// to the console, so a value read at the moment of its printing (a
+// Stopwatch) shows the same in both copies.
 // T: a type with an inserter operator<<(std::ostream&, const T&).
 template <typename T>
 ofstreamcout& operator<<(ofstreamcout& out, const T& value)
 {
     if (!out.enabled)
         return out;
-    static_cast<std::ostream&>(out) << value;
-    std::cout << value;
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        const std::string_view text = value;
+        static_cast<std::ostream&>(out) << text;
+        std::cout << text;
+    } else {
+        std::ostringstream formatted;
+        formatted << value;
+        const std::string text = formatted.str();
+        static_cast<std::ostream&>(out) << text;
+        std::cout << text;
+    }
     return out;
 }
 

@@ -111,21 +111,40 @@ struct Outcome {
     static Outcome reads(const std::string& name) { return {missingFileReport(name), 1}; }
 };
 
+// The warnings of arguments that set nothing, on standard error only.
+std::string unknownOption(const std::string& argument, const std::string& key)
+{
+    return "Warning: " + argument + " ignored: no option is named \"" + key +
+           "\" (the options are inFile, engine, help and verbose)\n";
+}
+
+std::string givenBefore(const std::string& argument, const std::string& key)
+{
+    return "Warning: " + argument + " ignored: " + key + " was given before, and the first one counts\n";
+}
+
+std::string noTopic(const std::string& argument)
+{
+    return "Warning: " + argument + " ignored: the topics are intro, input and output\n";
+}
+
 TEST(EndToEnd, ArgumentRules)
 {
     struct Case {
         std::vector<std::string> arguments;
         Outcome outcome;
+        std::string errors = "";  // the warnings on standard error
     };
     const std::vector<Case> cases = {
         // The map: split at the first '=', first occurrence wins, exact keys.
-        {{"a=b=c"}, Outcome::shows(introText)},
-        {{"=x"}, Outcome::shows(introText)},
-        {{"x="}, Outcome::shows(introText)},
-        {{"help=output", "help=input"}, Outcome::shows(outputText)},
-        {{"help=input output"}, Outcome::shows(inputText)},
-        {{"help="}, Outcome::shows(introText)},
-        {{"Help=input"}, Outcome::shows(introText)},
+        {{"a=b=c"}, Outcome::shows(introText), unknownOption("a=b=c", "a")},
+        {{"=x"}, Outcome::shows(introText), unknownOption("=x", "")},
+        {{"x="}, Outcome::shows(introText), unknownOption("x=", "x")},
+        {{"help=output", "help=input"}, Outcome::shows(outputText), givenBefore("help=input", "help")},
+        {{"help=input output"}, Outcome::shows(inputText),
+         "Warning: help=input output: the text \"output\" after the topic is ignored\n"},
+        {{"help="}, Outcome::shows(introText), "Warning: help= ignored: no topic can be read from it\n"},
+        {{"Help=input"}, Outcome::shows(introText), unknownOption("Help=input", "Help")},
         // inFile names the file to compute, unless a help topic is asked for.
         {{"inFile=" + cubes13}, Outcome::fails(noDimension("QV"))},
         {{"inFile="}, Outcome::shows(introText)},
@@ -134,8 +153,8 @@ TEST(EndToEnd, ArgumentRules)
         {{"help=1"}, Outcome::shows(introText)},
         {{"help=1", "inFile=" + cubes13}, Outcome::shows(introText)},
         // A help word that is no topic starts the computation on inFile.
-        {{"inFile=" + cubes13, "help=word"}, Outcome::fails(noDimension("QV"))},
-        {{"help=Input"}, Outcome::reads("")},
+        {{"inFile=" + cubes13, "help=word"}, Outcome::fails(noDimension("QV")), noTopic("help=word")},
+        {{"help=Input"}, Outcome::reads(""), noTopic("help=Input")},
         // Bare arguments: one names the file, two are refused.
         {{cubes13}, Outcome::fails(noDimension("QV"))},
         {{cubes13, cubes13}, Outcome::fails(noDimension("QV"))},
@@ -146,20 +165,24 @@ TEST(EndToEnd, ArgumentRules)
         {{cubes13, "help"}, Outcome::fails(onlyOneFile)},
         // key=1 is an option like any other, never a bare argument.
         {{cubes13, "verbose=1"}, Outcome::fails(noDimension("QV"))},
-        {{cubes13, "Verbose=1"}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "Verbose=1"}, Outcome::fails(noDimension("QV")), unknownOption("Verbose=1", "Verbose")},
         {{"verbose=1"}, Outcome::shows(introText)},
-        {{"x=1"}, Outcome::shows(introText)},
+        {{"x=1"}, Outcome::shows(introText), unknownOption("x=1", "x")},
         {{"inFile=1"}, Outcome::reads("1")},
-        {{cubes13, "Verbose=3"}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "Verbose=3"}, Outcome::fails(noDimension("QV")), unknownOption("Verbose=3", "Verbose")},
         // Errors show at every verbose level.
         {{cubes13, "verbose=0"}, Outcome::fails(noDimension("QV"))},
-        {{cubes13, "verbose=-1"}, Outcome::fails(noDimension("QV"))},
-        {{cubes13, "verbose=abc"}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "verbose=-1"}, Outcome::fails(noDimension("QV")),
+         "Warning: verbose=-1: the levels are 0 to 3; it prints as level 2\n"},
+        {{cubes13, "verbose=abc"}, Outcome::fails(noDimension("QV")),
+         "Warning: verbose=abc ignored: no level can be read from it; the level stays 2\n"},
         // The engine name: first word, default QV, named in the final message.
         {{cubes13, "engine=XYZ"}, Outcome::fails(noDimension("XYZ"))},
-        {{cubes13, "engine= AB cd"}, Outcome::fails(noDimension("AB"))},
-        {{cubes13, "engine="}, Outcome::fails(noDimension("QV"))},
-        {{cubes13, "Engine=XYZ"}, Outcome::fails(noDimension("QV"))},
+        {{cubes13, "engine= AB cd"}, Outcome::fails(noDimension("AB")),
+         "Warning: engine= AB cd: the text \"cd\" after the engine name is ignored\n"},
+        {{cubes13, "engine="}, Outcome::fails(noDimension("QV")),
+         "Warning: engine= ignored: no engine name can be read from it; the engine stays QV\n"},
+        {{cubes13, "Engine=XYZ"}, Outcome::fails(noDimension("QV")), unknownOption("Engine=XYZ", "Engine")},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -169,7 +192,9 @@ TEST(EndToEnd, ArgumentRules)
         const RunResult r = runZorvat(c.arguments);
         EXPECT_EQ(r.status, c.outcome.status);
         EXPECT_EQ(r.console, c.outcome.text);
-        expectSameReport(r);
+        EXPECT_EQ(r.report, r.console);
+        EXPECT_EQ(r.files, std::vector<std::string>{"report.txt"});
+        EXPECT_EQ(r.errors, c.errors);
     }
 }
 

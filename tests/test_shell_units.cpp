@@ -301,7 +301,7 @@ TEST(Tee, WritesNothingAnywhereWhileDisabled)
     EXPECT_EQ(tee.file, "");
 }
 
-TEST(Tee, ReadsAStopwatchOnceForEachCopy)
+TEST(Tee, ReadsAStopwatchOnceForBothCopies)
 {
     TeeCapture tee;
     const Stopwatch sw;
@@ -309,6 +309,25 @@ TEST(Tee, ReadsAStopwatchOnceForEachCopy)
     tee.finish();
     EXPECT_EQ(maskTimes(tee.console), "finished in T proc secs (T world secs)\n");
     EXPECT_EQ(maskTimes(tee.file), "finished in T proc secs (T world secs)\n");
+    EXPECT_EQ(tee.console, tee.file);
+}
+
+// A value whose text changes at every formatting, as a clock's does.
+struct Ticker {
+    mutable int readings = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Ticker& t) { return os << "reading " << ++t.readings; }
+
+TEST(Tee, FormatsEachValueOnceForBothCopies)
+{
+    TeeCapture tee;
+    const Ticker ticker;
+    reportOut << ticker << ", " << ticker << std::endl;
+    tee.finish();
+    EXPECT_EQ(ticker.readings, 2);
+    EXPECT_EQ(tee.console, "reading 1, reading 2\n");
+    EXPECT_EQ(tee.file, "reading 1, reading 2\n");
 }
 
 TEST(Tee, AFileThatCannotBeOpenedLeavesTheConsoleAlone)
@@ -511,6 +530,47 @@ TEST(CommandLine, KeepsEngineAndVerboseLevel)
     const CommandLine none = readCommandLine(bare.argc(), bare.argv());
     EXPECT_EQ(none.verbose, 2);
     EXPECT_EQ(none.engine, "QV");
+}
+
+// The warnings come in argument order for the keys, then for the values of
+// engine, help and verbose; the arguments with '=' but inFile are listed for
+// main, which looks for files named like them.
+TEST(CommandLine, CollectsTheArgumentsThatSetNothing)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> warnings;
+        std::vector<std::string> optionArguments;
+    };
+    const std::string options = "\" (the options are inFile, engine, help and verbose)";
+    const std::vector<Case> cases = {
+        {{"f.cub", "verbose=1", "engine=QV", "help=input", "inFile=f.cub"}, {}, {"verbose=1", "engine=QV", "help=input"}},
+        {{"b=1", "a=2"},
+         {"Warning: b=1 ignored: no option is named \"b" + options, "Warning: a=2 ignored: no option is named \"a" + options},
+         {"b=1", "a=2"}},
+        {{"verbose=x", "engine=", "Help=1", "verbose=2"},
+         {"Warning: Help=1 ignored: no option is named \"Help" + options,
+          "Warning: verbose=2 ignored: verbose was given before, and the first one counts",
+          "Warning: engine= ignored: no engine name can be read from it; the engine stays QV",
+          "Warning: verbose=x ignored: no level can be read from it; the level stays 2"},
+         {"verbose=x", "engine=", "Help=1", "verbose=2"}},
+        {{"verbose=4", "help=options"}, {"Warning: verbose=4: the levels are 0 to 3; it prints as level 3"},
+         {"verbose=4", "help=options"}},
+        {{"help", "help=1", "f", "f"},
+         {"Warning: help=1 ignored: help was given before, and the first one counts"}, {"help=1"}},
+        {{"inFile=a", "inFile=b"},
+         {"Warning: inFile=b ignored: inFile was given before, and the first one counts"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments)
+            shown += "[" + a + "]";
+        SCOPED_TRACE(shown);
+        Argv a(c.arguments);
+        const CommandLine cl = readCommandLine(a.argc(), a.argv());
+        EXPECT_EQ(cl.warnings, c.warnings);
+        EXPECT_EQ(cl.optionArguments, c.optionArguments);
+    }
 }
 
 // ---------------------------------------------------------------- banner, help

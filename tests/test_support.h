@@ -285,7 +285,10 @@ struct RunResult {
 
 // Runs the built program with the arguments in the working directory `work`,
 // without standard input; its console and error output go to files elsewhere.
-inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::path& work = freshDirectory())
+// With a time limit (seconds, 0 for none) a run that hangs is ended by
+// SIGALRM and has the status -1.
+inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::path& work = freshDirectory(),
+                           unsigned timeLimit = 0)
 {
     const fs::path captured = freshDirectory();
     const std::string outPath = (captured / "stdout.txt").string();
@@ -306,6 +309,8 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(work.c_str()) != 0)
             _exit(126);
+        if (timeLimit != 0)
+            alarm(timeLimit);  // kept across execv
         execv(argv[0], argv.data());
         _exit(127);
     }
