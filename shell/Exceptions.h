@@ -9,7 +9,20 @@
 // is not available for it; drives the dimension probe.
 class EmbDimException : public std::out_of_range {
 public:
-    explicit EmbDimException(const std::string& msg) : std::out_of_range(msg) {}
+    static constexpr int unknownDim = 0;
+
+    explicit EmbDimException(const std::string& msg, int foundDim = unknownDim, const std::string& cause = "")
+        : std::out_of_range(msg), foundDim(foundDim), cause(cause)
+    {
+    }
+
+    // The dimension that the reader found the input to have (declared, or the
+    // coordinates of its first cube or cell), unknownDim when it did not get
+    // that far. Equal to the dimension tried, the input has that dimension
+    // and fails further on: a fault in it, not a mismatch.
+    int foundDim;
+    // The probe's signal keeps here the message of the reader's exception.
+    std::string cause;
 };
 
 // An elementary cube of the input is not full-dimensional.
