@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cellsets/CellGrid.h"
 #include "cellsets/ElementaryCell.h"
@@ -83,15 +84,31 @@ struct Probe {
     std::int64_t a, b, face;
 };
 
+// The cells of word v, open on axis 0 (the odd bits), that fail with a
+// second axis whose neighbour line holds o at the same place: the lower
+// neighbour of an odd bit is in its own word, the upper one of bit 31 is bit
+// 0 of the next word (vNext, oNext; 0 at the end of the line).
+template <class Word>
+Word axis0Faults(Word v, Word vNext, Word o, Word oNext)
+{
+    const Word above = (v >> 1) | (vNext << 31), below = v << 1;
+    const Word oAbove = (o >> 1) | (oNext << 31), oBelow = o << 1;
+    return v & 0xAAAAAAAAu & ((oAbove & (above ^ o)) | (oBelow & (below ^ o)));
+}
+
 } // namespace boundaryfault
 
 // Finds the first failing cell in storage order, with its first failing axes
 // and signs (as boundaryfault::faultAt orders them); false when the boundary
-// squares to zero. Word by word: per line, the pairs of its open axes give
-// word offsets, and a word's failing cells are v & F & (A ^ B) of the words
-// at those offsets; axis 0 adds one-bit shifts along the line.
-// Cost: a word per pair of open axes and signs of its line; the 12-D
-// boundary of the unit cube (531440 cells) takes about 10 ms.
+// squares to zero. Word-wise, one line along axis 0 at a time: the pairs of
+// the line's open axes above 0 give word offsets, and the failing cells of a
+// word v are v & F & (A ^ B) of the words at those offsets; a pair with axis
+// 0 takes one-bit shifts of the line and of its neighbour line instead.
+// Cost: one pass over a line per pair of open axes and signs, about 0.5 ns
+// a word and pass; the 12-D boundary of the unit cube in the cell notation
+// (531440 cells) takes 25 to 40 ms, about 7 % of reading its text; a 3-D bmd
+// file of cells of 2 MB, 3 ms, some times its raw read but far below any
+// collapse.
 template <int dim>
 bool findBoundaryFault(const CellGrid<dim>& g, BoundaryFault<dim>& fault)
 {
@@ -100,11 +117,12 @@ bool findBoundaryFault(const CellGrid<dim>& g, BoundaryFault<dim>& fault)
     if (g.empty())
         return false;
     const Word* const words = g.words;
-    const std::int64_t rowWords = g.rowWords;
+    const std::int64_t rowWords = g.rowWords, last = rowWords - 1;
+    std::vector<Word> faults(static_cast<std::size_t>(rowWords));
     bool found = false;
     g.forEachRow([&](std::int64_t base, const int* x) {
-        // Probes across two axes above 0, and the lines across one of them
-        // for the pairs with axis 0.
+        // Probes across two axes above 0, and the neighbour lines across one
+        // of them for the pairs with axis 0.
         boundaryfault::Probe probes[maxProbes];
         std::int64_t lines[2 * dim];
         int nProbes = 0, nLines = 0;
@@ -130,38 +148,36 @@ bool findBoundaryFault(const CellGrid<dim>& g, BoundaryFault<dim>& fault)
         if (nLines == 0)
             return true;
         const Word* const row = words + base;
-        for (std::int64_t k = 0; k < rowWords; ++k) {
-            const Word v = row[k];
-            if (!v)
-                continue;
-            Word bad = 0;
-            for (int p = 0; p < nProbes; ++p) {
-                const Word* const w = row + k;
-                bad |= v & w[probes[p].face] & (w[probes[p].a] ^ w[probes[p].b]);
-            }
-            // Axis 0: open cells are the odd bits; the lower neighbour of an
-            // odd bit is in its own word, the upper one of bit 31 is bit 0 of
-            // the next word of the line, if there is one.
-            if (const Word open = v & CellGrid<dim>::oddBits) {
-                const Word above = (v >> 1) | (k + 1 < rowWords ? row[k + 1] << 31 : 0);
-                const Word below = v << 1;
-                for (int l = 0; l < nLines; ++l) {
-                    const Word* const other = row + lines[l];
-                    const Word o = other[k];
-                    const Word oAbove = (o >> 1) | (k + 1 < rowWords ? other[k + 1] << 31 : 0);
-                    const Word oBelow = o << 1;
-                    bad |= open & ((oAbove & (above ^ o)) | (oBelow & (below ^ o)));
-                }
-            }
-            if (bad) {
+        Word any = 0;
+        for (std::int64_t k = 0; k <= last; ++k)
+            any |= row[k];
+        if (!any)
+            return true;
+        Word* const out = faults.data();
+        for (std::int64_t k = 0; k <= last; ++k)
+            out[k] = 0;
+        for (int p = 0; p < nProbes; ++p) {
+            const Word* const a = row + probes[p].a;
+            const Word* const b = row + probes[p].b;
+            const Word* const f = row + probes[p].face;
+            for (std::int64_t k = 0; k <= last; ++k)
+                out[k] |= row[k] & f[k] & (a[k] ^ b[k]);
+        }
+        for (int l = 0; l < nLines; ++l) {
+            const Word* const o = row + lines[l];
+            for (std::int64_t k = 0; k < last; ++k)
+                out[k] |= boundaryfault::axis0Faults(row[k], row[k + 1], o[k], o[k + 1]);
+            out[last] |= boundaryfault::axis0Faults(row[last], Word(0), o[last], Word(0));
+        }
+        for (std::int64_t k = 0; k <= last; ++k)
+            if (out[k]) {
                 int c[dim];
                 for (int i = 0; i < dim; ++i)
                     c[i] = x[i];
-                c[0] = static_cast<int>(32 * k + __builtin_ctz(bad));
+                c[0] = static_cast<int>(32 * k + __builtin_ctz(out[k]));
                 found = boundaryfault::faultAt(g, c, fault);
                 return false;
             }
-        }
         return true;
     });
     return found;
