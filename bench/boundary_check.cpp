@@ -42,7 +42,7 @@ int run(const char* file, int runs)
             found = findBoundaryFault(CellGrid<dim>(set()), fault);
         }));
     const double load = median(loads), check = median(checks);
-    std::printf("%lld cells, %lld words: load %.4f s (test included), test %.5f s%s, %.1f %% of the reading\n",
+    std::printf("%lld cells, %lld words: load %.6f s (test included), test %.6f s%s, %.1f %% of the reading\n",
                 static_cast<long long>(set().cardinality()), static_cast<long long>(set().wordCount), load, check,
                 found ? " (a fault)" : "", 100 * check / (load - check));
     return 0;

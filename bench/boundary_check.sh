@@ -21,7 +21,8 @@ for d in $(seq "$dmin" "$dmax"); do
   echo "== cube_boundary_$d.txt ($(stat -c %s "$f") bytes)"
   "$build/boundary_check" "$f" "$d" "$runs"
 done
-for f in "$root"/tests/data/engine/sphere_cells.bmd "$root"/tests/data/engine/klein_bottle_cells.bmd; do
-  echo "== ${f#$root/} ($(stat -c %s "$f") bytes)"
-  "$build/boundary_check" "$f" 3 "$runs"
+for input in engine/sphere_cells.bmd:3 engine/klein_bottle_cells.bmd:4; do
+  f="$root/tests/data/${input%:*}"
+  echo "== tests/data/${input%:*} ($(stat -c %s "$f") bytes)"
+  "$build/boundary_check" "$f" "${input#*:}" "$runs"
 done

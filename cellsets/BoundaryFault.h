@@ -121,6 +121,12 @@ bool findBoundaryFault(const CellGrid<dim>& g, BoundaryFault<dim>& fault)
     std::vector<Word> faults(static_cast<std::size_t>(rowWords));
     bool found = false;
     g.forEachRow([&](std::int64_t base, const int* x) {
+        const Word* const row = words + base;
+        Word any = 0;
+        for (std::int64_t k = 0; k <= last; ++k)
+            any |= row[k];
+        if (!any)
+            return true;
         // Probes across two axes above 0, and the neighbour lines across one
         // of them for the pairs with axis 0.
         boundaryfault::Probe probes[maxProbes];
@@ -146,12 +152,6 @@ bool findBoundaryFault(const CellGrid<dim>& g, BoundaryFault<dim>& fault)
             }
         }
         if (nLines == 0)
-            return true;
-        const Word* const row = words + base;
-        Word any = 0;
-        for (std::int64_t k = 0; k <= last; ++k)
-            any |= row[k];
-        if (!any)
             return true;
         Word* const out = faults.data();
         for (std::int64_t k = 0; k <= last; ++k)
