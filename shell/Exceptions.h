@@ -1,6 +1,7 @@
 #pragma once
 // The program's two exception classes and the message builder that composes
 // exception texts as one chain of literals and values.
+#include <climits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -9,7 +10,7 @@
 // is not available for it; drives the dimension probe.
 class EmbDimException : public std::out_of_range {
 public:
-    static constexpr int unknownDim = 0;
+    static constexpr int unknownDim = INT_MIN;
 
     explicit EmbDimException(const std::string& msg, int foundDim = unknownDim, const std::string& cause = "")
         : std::out_of_range(msg), foundDim(foundDim), cause(cause)

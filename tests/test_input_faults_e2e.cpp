@@ -153,6 +153,7 @@ std::vector<Case> cases()
         {"1-D cubes", "(0)\n(1)\n", 1, unsupported(1), ""},
         {"a 1-D cube per line", "4\n", 1, unsupported(1), ""},
         {"a header d 13", "d 13\n(0,0)\n", 1, unsupported(13), ""},
+        {"a header d 0", "d 0\n(0,0)\n", 1, unsupported(0), ""},
         // Files that compute keep the probe's way to their dimension.
         {"a 3-D cube", "(0,0,0)\n", 0, result("  H^0 = Z^1\n"), ""},
         {"a 5-D cube under its header", "d 5\n(0,0,0,0,0)\n", 0, result("  H^0 = Z^1\n"), ""},

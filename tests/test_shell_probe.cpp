@@ -46,11 +46,11 @@ std::vector<ProbeCase> probeCases()
          "Caught exception: QV is incorrect or not available for this dimension.\n"
          "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n\n"},
         {"dimension one found after unknown ones",
-         [](int d) { throw EmbDimException("Incorrect embDim", d < 5 ? 0 : 1, "mismatch"); }, all,
+         [](int d) { throw EmbDimException("Incorrect embDim", d < 5 ? EmbDimException::unknownDim : 1, "mismatch"); }, all,
          "Caught exception: QV is incorrect or not available for this dimension.\n"
          "The file has embedding dimension 1; the dimensions 2 to 12 are supported.\n\n"},
         {"a dimension in range found but never faulted",
-         [](int d) { throw EmbDimException("Incorrect embDim", d == 2 ? 0 : 2, "mismatch"); }, all,
+         [](int d) { throw EmbDimException("Incorrect embDim", d == 2 ? EmbDimException::unknownDim : 2, "mismatch"); }, all,
          "Caught exception: QV is incorrect or not available for this dimension.\n\n"},
         {"another dimension message stops the probe",
          [](int d) {
