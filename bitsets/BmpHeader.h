@@ -58,7 +58,7 @@ public:
         if (fileDim != dim) {
             std::string msg;
             msg << "When reading BmpHeader found dimension " << fileDim << ". Should be " << dim << "\n";
-            throw EmbDimException(msg);
+            throw EmbDimException(msg, fileDim);
         }
         length = bmpfield::readInt(in, 4);
         actualWidth0 = bmpfield::readInt(in, 4);

@@ -4,7 +4,8 @@
 // cells, 'B' and anything else a bitmap of full cubes, every other file text.
 // A text file goes to the cube-file reader first; a set in the set notation
 // that the reader refuses as full cubes is read once more as a set of cubes
-// (a cube not full) or of cells (a factor in the cell notation).
+// (a cube not full) or of cells (a factor in the cell notation). Sets of
+// cells, from text or from a bmd file of cells, must form a chain complex.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +13,11 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 #include "bitsets/BitSet.h"
 #include "bitsets/EuclBitSetT.h"
+#include "cellsets/BoundaryFault.h"
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "cubetext/CubeFileReader.h"
@@ -28,6 +31,14 @@
 
 namespace loader {
 
+// Cells taken one by one need not form a chain complex; cubes with their
+// faces always do. shift: the doubled input coordinate of grid point 0.
+template <int dim>
+void refuseUnlessChainComplex(const CubCellSet<dim>& cells, const std::int64_t* shift)
+{
+    refuseBoundaryFault(CellGrid<dim>(cells), shift);
+}
+
 // Reads the set notation from the start of the file again, past the same
 // leading comments and blanks that the first reading skipped, and builds the
 // cell set of it into result.
@@ -37,7 +48,19 @@ void rereadAsSet(std::ifstream& file, std::streampos start, CubCellSet<dim>& res
     file.clear();
     file.seekg(start);
     firstSignificant(file);
-    CubCellSet<dim> built(readSetOfDimension<ESET>(file, dim));
+    std::int64_t shift[dim] = {};
+    CubCellSet<dim> built(0, false);
+    {
+        const RepSet<ESET> set = readSetOfDimension<ESET>(file, dim);
+        int lower[dim] = {}, upper[dim] = {};
+        set.enclosingBox(lower, upper);
+        for (int i = 0; i < dim; ++i)
+            shift[i] = 2 * std::int64_t(lower[i]);
+        CubCellSet<dim> cells(set);
+        built.swap(cells);
+    }
+    if (std::is_same<ESET, ElementaryCell>::value)
+        refuseUnlessChainComplex(built, shift);
     result.swap(built);
 }
 
@@ -139,6 +162,8 @@ CRef<CubCellSet<dim>> readCubCellSet(const char* fileName)
     if (first == 'B' && second == 'R') {
         CellSet read(0, false);
         read.readBitmapFile(fileName);
+        const std::int64_t noShift[dim] = {};
+        loader::refuseUnlessChainComplex(read, noShift);
         result().swap(read);
     } else if (first == 'B') {
         EuclBitSetT<BitSet, dim> cubes(0, true);

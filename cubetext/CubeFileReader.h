@@ -54,7 +54,7 @@ RepSet<ESET> readSetOfDimension(std::istream& is, int dim)
     // on with the same message, so the rest is not read here.
     readRepSet(is, set, [dim](int n) { return n > dim && n <= maxEmbDim; });
     if (set.embDim() != dim)
-        throw EmbDimException(incorrectSetDimensionMessage);
+        throw EmbDimException(incorrectSetDimensionMessage, set.embDim());
     return set;
 }
 
@@ -122,20 +122,22 @@ private:
     void readLineForm()
     {
         RepSet<ElementaryCube> cubes;
-        char line[256];
-        for (;;) {
+        std::string line;
+        for (bool first = true;; first = false) {
             char c = ' ';
             in >> c;
             if (is.eof() || !isDigit(c))
                 break;
             is.putback(c);
-            is.get(line, sizeof line, '\n');
+            // The whole line, however long: a cut would make its rest a cube of its own.
+            std::getline(is, line, '\n');
             const std::vector<int> values = lineValues(line);
             if (values.size() != static_cast<std::size_t>(dim)) {
                 std::string msg;
                 msg << "Found box of dimension " << values.size() << " different from expected " << dim
                     << " when reading a cubfile!";
-                throw EmbDimException(msg);
+                // The first line gives the file its dimension; a later one is a fault at it.
+                throw EmbDimException(msg, first ? static_cast<int>(values.size()) : dim);
             }
             cubes.insert(ElementaryCube(values.data(), dim));
         }
@@ -144,7 +146,7 @@ private:
 
     // The numbers at the start of a line, up to its first character that is
     // neither blank nor a digit.
-    static std::vector<int> lineValues(const char* line)
+    static std::vector<int> lineValues(const std::string& line)
     {
         std::istringstream ls(line);
         std::vector<int> values;
@@ -187,7 +189,7 @@ private:
             if (declared != dim) {
                 std::string msg;
                 msg << "Declared dimension is " << declared << " but must be " << dim << "! \n";
-                throw EmbDimException(msg);
+                throw EmbDimException(msg, declared);
             }
             lineNo = 1;
             char c = ' ';
@@ -201,7 +203,7 @@ private:
             }
         }
         if (boxPass)
-            findBox(lineNo);
+            findBox(lineNo, first == 'd');
         EuclSet built(sizes.data(), true);
         target.swap(built);
         readCubes(boxPass ? 0 : lineNo);
@@ -229,7 +231,9 @@ private:
 
     // The first pass: the number of coordinates from the first cube, then
     // the box of all cubes. The stream goes back to the entry afterwards.
-    void findBox(int lineNo)
+    // declared: a 'd' header gave the dimension, so the first cube is held
+    // to it.
+    void findBox(int lineNo, bool declared)
     {
         char c = skipToOpening();
         if (is.eof())
@@ -251,7 +255,7 @@ private:
         if (minimum.size() != static_cast<std::size_t>(dim)) {
             std::string msg;
             msg << "Found box of dimension " << minimum.size() << " but " << dim << " expected!";
-            throw EmbDimException(msg);
+            throw EmbDimException(msg, declared ? dim : static_cast<int>(minimum.size()));
         }
         for (;;) {
             in >> c;
@@ -357,7 +361,7 @@ private:
     {
         std::string msg;
         msg << "Found box of dimension different from " << dim << " on line " << lineNo << " " << when;
-        return EmbDimException(msg);
+        return EmbDimException(msg, dim);
     }
 
     static std::runtime_error separatorExpected(char c, int lineNo, const char* when)

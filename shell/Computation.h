@@ -22,12 +22,17 @@ void runHomologyOfDim(const EngineRegistry& registry, int embDim, const char* fi
 }
 
 // Tries the dimensions 2 to 12 in turn with run(registry, dim) until one
-// returns; only "Incorrect embDim" moves on to the next dimension.
+// returns; only "Incorrect embDim" moves on to the next dimension. A file
+// that has the dimension tried but fails further on never reads at another
+// one (each of them stops at the same first test), so the reader's own error
+// ends the probe there: a typo is reported where it is, not as a file of no
+// dimension.
 // Runner: callable as void(const EngineRegistry&, int embDim).
 template <class Runner>
 void probeDimensions(Runner run, const std::string& engine)
 {
     EngineRegistry registry;
+    int found = EmbDimException::unknownDim;
     for (int embDim = minEmbDim; embDim <= maxEmbDim; ++embDim) {
         try {
             run(registry, embDim);
@@ -35,10 +40,17 @@ void probeDimensions(Runner run, const std::string& engine)
         } catch (EmbDimException& e) {
             if (std::string(e.what()) != "Incorrect embDim")
                 throw;
+            if (e.foundDim == embDim)
+                throw EmbDimException(e.cause);
+            if (found == EmbDimException::unknownDim)
+                found = e.foundDim;
         }
     }
     std::string msg;
     msg << engine << " is incorrect or not available for this dimension.\n";
+    if (found != EmbDimException::unknownDim && (found < minEmbDim || found > maxEmbDim))
+        msg << "The file has embedding dimension " << found << "; the dimensions " << minEmbDim << " to "
+            << maxEmbDim << " are supported.\n";
     throw EmbDimException(msg);
 }
 

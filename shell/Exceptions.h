@@ -1,6 +1,7 @@
 #pragma once
 // The program's two exception classes and the message builder that composes
 // exception texts as one chain of literals and values.
+#include <climits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -9,7 +10,20 @@
 // is not available for it; drives the dimension probe.
 class EmbDimException : public std::out_of_range {
 public:
-    explicit EmbDimException(const std::string& msg) : std::out_of_range(msg) {}
+    static constexpr int unknownDim = INT_MIN;
+
+    explicit EmbDimException(const std::string& msg, int foundDim = unknownDim, const std::string& cause = "")
+        : std::out_of_range(msg), foundDim(foundDim), cause(cause)
+    {
+    }
+
+    // The dimension that the reader found the input to have (declared, or the
+    // coordinates of its first cube or cell), unknownDim when it did not get
+    // that far. Equal to the dimension tried, the input has that dimension
+    // and fails further on: a fault in it, not a mismatch.
+    int foundDim;
+    // The probe's signal keeps here the message of the reader's exception.
+    std::string cause;
 };
 
 // An elementary cube of the input is not full-dimensional.

@@ -47,8 +47,8 @@ void runHomology(EngineTable<dim>& table, const char* fileName, const std::strin
     CRef<CubCellSet<dim>> cellSet;
     try {
         cellSet = readCubCellSet<dim>(fileName);
-    } catch (const EmbDimException&) {
-        throw EmbDimException("Incorrect embDim");
+    } catch (const EmbDimException& e) {
+        throw EmbDimException("Incorrect embDim", e.foundDim, e.what());
     }
     cellSet();
 

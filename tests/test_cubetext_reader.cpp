@@ -237,10 +237,14 @@ TEST(CubeFileReader, OneCubePerLine)
         {"1 2\n1 2", {1, 1}, {{0, 0}}},
         {"1 2 x 7 8\n", {1, 1}, {{0, 0}}},
         {"1\t2\r\n3 2\r\n", {3, 1}, {{0, 0}, {2, 0}}},
-        // A line is cut after 255 characters; its rest is a line of its own.
-        {"1 " + std::string(252, ' ') + "23 4\n", {3, 3}, {{0, 0}, {2, 2}}},
-        {"1 2" + pad252 + "abc\n3 4\n", {1, 1}, {{0, 0}}},
+        // A line is read whole, however long: no number is cut in two, and
+        // the text after its numbers never becomes a line of its own.
+        {"1 " + std::string(252, ' ') + "2\n", {1, 1}, {{0, 0}}},
+        {"1 " + std::string(252, ' ') + "23\n", {1, 1}, {{0, 0}}},
+        {"1 " + std::string(5000, ' ') + "2\n3 4\n", {3, 3}, {{0, 0}, {2, 2}}},
+        {"1 2" + pad252 + "abc\n3 4\n", {3, 3}, {{0, 0}, {2, 2}}},
         {"1 2" + pad252 + "; a comment\n3 4\n", {3, 3}, {{0, 0}, {2, 2}}},
+        {"1 2" + pad252 + "-3\n3 4", {3, 3}, {{0, 0}, {2, 2}}},
     };
     for (const Case& c : cases) {
         const Outcome o = read<2>(c.text);
@@ -263,6 +267,53 @@ TEST(CubeFileReader, OneCubePerLineMessages)
     EXPECT_EQ(read<2>("1 99999999999").kind, "runtime");
     // 2x+1 leaves the int range.
     EXPECT_EQ(read<2>("1073741824 0").kind, "runtime");
+}
+
+// The dimension each dimension signal says the file has: the declared one,
+// or that of the first cube, line or element; the dimension tried itself when
+// the file has it and fails further on.
+template <int dim>
+int foundDimension(const std::string& text)
+{
+    std::istringstream in(text);
+    EuclBitSetT<BitSet, dim> set(3, true);
+    try {
+        in >> set;
+    } catch (const EmbDimException& e) {
+        return e.foundDim;
+    }
+    ADD_FAILURE() << text << " gave no dimension signal";
+    return -1;
+}
+
+TEST(CubeFileReader, DimensionSignalsSayWhatTheyFound)
+{
+    struct Case {
+        std::string text;
+        int found;  // read at dimension 2 and at 5, which the file does not have
+    };
+    const std::vector<Case> cases = {
+        {"(0,0,0)\n", 3},
+        {"(0,0,0,0)\n(1,1,1,1)", 4},
+        {"d 4\n(0,0)", 4},
+        {"data from run 3\n(0,0)\n", 3},
+        {"d 3\nb 2 2 2\n(0,0)\n", 3},
+        {"(0,0,0)\n(1,0)\n", 3},
+        {"1 2 3\n", 3},
+        {"1 2 3 4\n1 2\n", 4},
+        {"{[0,1]x[0,1]x[0,1]x[0,1]}", 4},
+        {"{[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]x[0,1]}", 13},
+        {"{[0,1],[0,1]x[0,1]}", 1},
+        {"(7)\n", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(foundDimension<2>(c.text), c.found) << c.text;
+        EXPECT_EQ(foundDimension<5>(c.text), c.found) << c.text;
+    }
+    // Faults after the first test, at the dimension the file has.
+    for (const char* text : {"(0,0)\n(1,0,1)\n", "(0,0)\n(1,0\n(2,0)", "(0,0)\n(2,O)", "1 2\n2 x\n",
+                             "d 2\n(0,0,0)\n", "d 2\nb 4 4\n(1,2,3)\n", "{[0,1]x[0,1],[0,1]}"})
+        EXPECT_EQ(foundDimension<2>(text), 2) << text;
 }
 
 TEST(CubeFileReader, SetForm)

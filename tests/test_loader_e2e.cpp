@@ -68,11 +68,14 @@ TEST(LoaderEndToEnd, BitmapFiles)
         writeFile(cubes, oneFullCubeBmd(dim));
         expectLoaderLines(dir, cubes, oneFullCubeStats(dim));
 
-        // One vertex, one edge and one square of a 3 x 3 x 1 ... grid.
+        // One vertex, one edge and one square of a 3 x 3 x 1 ... grid; the
+        // vertex is the corner that neither cell between it and the square
+        // reaches, so the boundary squares to zero.
         const std::string cells = dir.file("cells" + std::to_string(dim) + ".bmd");
         std::vector<int> widthsOfCells(dim, 1);
         widthsOfCells[0] = widthsOfCells[1] = 3;
         std::vector<int> vertex(dim, 0), edge(dim, 0), square(dim, 0);
+        vertex[0] = vertex[1] = 2;
         edge[0] = 1;
         square[0] = square[1] = 1;
         writeFile(cells, bmdBytes('B', 'R', widthsOfCells, {vertex, edge, square}));

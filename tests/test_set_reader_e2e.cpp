@@ -25,7 +25,7 @@ const Case cases[] = {
      "[0]x[0]x[0]x[0]x[0]x[0]x[0]x[0]x[0]x[0]x[0]x[0]x(0,0)}\n",
      "Caught exception: ElementaryOneDimCell::operator>>: '(' followed by a degenerate cell found\n"},
     {"a 4-D cell, then a 3-D one", "{(0,1)x[0]x[0]x[0],(0,1)x[0]x[0]}\n",
-     "Caught exception: QV is incorrect or not available for this dimension.\n\n"},
+     "Caught exception: operator>>(std::istream&,RepSet<ESET>&): inconsistent embedding dimension found on input!\n"},
     {"4-D cubes, a bad interval in the second", "{[0,1]x[0,1]x[0,1]x[0,1],\n[0,1]x[0,1]x[0,1]x[3,5]}\n",
      "Caught exception: ElementaryOneDimCell::operator>>: '[' followed by a nondegenerate cell found\n"},
     {"4-D cells, no closing brace", "{(0,1)x[0]x[0]x[0],\n(0,1)x[0]x[0]x[1];\n",

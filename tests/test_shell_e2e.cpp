@@ -55,7 +55,8 @@ const std::string cubes13 = std::string(ZORVAT_TEST_DATA) + "/text/list_13d.cub"
 
 std::string noDimension(const std::string& engine)
 {
-    return "Caught exception: " + engine + " is incorrect or not available for this dimension.\n\n";
+    return "Caught exception: " + engine + " is incorrect or not available for this dimension.\n"
+           "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n\n";
 }
 
 std::string missingFileReport(const std::string& name)

@@ -33,6 +33,25 @@ std::vector<ProbeCase> probeCases()
         {"dimension twelve accepts", [](int d) { notBelow(d, 12); }, all, ""},
         {"no dimension accepts", [](int d) { notBelow(d, 13); }, all,
          "Caught exception: QV is incorrect or not available for this dimension.\n\n"},
+        // What the reader found: a fault at the file's own dimension ends the
+        // probe with the reader's message; a dimension outside 2 to 12 is said.
+        {"a fault at the dimension found",
+         [](int d) {
+             throw EmbDimException("Incorrect embDim", 4, d < 4 ? "mismatch" : "Found box on line 7");
+         },
+         {2, 3, 4}, "Caught exception: Found box on line 7\n"},
+        {"a fault at the first dimension", [](int) { throw EmbDimException("Incorrect embDim", 2, "typo"); }, {2},
+         "Caught exception: typo\n"},
+        {"dimension thirteen found", [](int) { throw EmbDimException("Incorrect embDim", 13, "mismatch"); }, all,
+         "Caught exception: QV is incorrect or not available for this dimension.\n"
+         "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n\n"},
+        {"dimension one found after unknown ones",
+         [](int d) { throw EmbDimException("Incorrect embDim", d < 5 ? EmbDimException::unknownDim : 1, "mismatch"); }, all,
+         "Caught exception: QV is incorrect or not available for this dimension.\n"
+         "The file has embedding dimension 1; the dimensions 2 to 12 are supported.\n\n"},
+        {"a dimension in range found but never faulted",
+         [](int d) { throw EmbDimException("Incorrect embDim", d == 2 ? EmbDimException::unknownDim : 2, "mismatch"); }, all,
+         "Caught exception: QV is incorrect or not available for this dimension.\n\n"},
         {"another dimension message stops the probe",
          [](int d) {
              notBelow(d, 3);

@@ -87,7 +87,9 @@ TEST(UserFaults, ExitStatusesAndMessages)
         {{"missing.cub", "verbose=3"}, 1, caught("Unable to open file missing.cub for reading \n")},
         {{"@parse.cub"}, 1,
          caught("Got '4' on line 2 and ',' or ')' expected when determining the bounding box of a cubfile!")},
-        {{data + "/text/list_13d.cub"}, 1, caught("QV is incorrect or not available for this dimension.\n")},
+        {{data + "/text/list_13d.cub"}, 1,
+         caught("QV is incorrect or not available for this dimension.\n"
+                "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n")},
         {{"@box_only.cub"}, 1, caught("An empty set found on input ")},
         {{"@empty.txt"}, 1, caught("cubfile seems to be empty!")},
         {{"@eight_bits.bmp"}, 1,
