@@ -23,9 +23,10 @@
 #include "shell/Exceptions.h"
 
 // P_BitSet: the word bit set it derives from (BitSet): wordsBegin, wordsEnd,
-//   length(), lengthLimit (the most words it can address), swap, clear, complement, cardinality, the constructors
-//   (length, clear), (length, adopted words) and (other, clear), and
-//   BitSetIter positions whose owner it is.
+//   length(), lengthLimit (the most words it can address), swap, clear,
+//   complement, cardinality, the constructors (length, clear), (length,
+//   adopted words) and (other, clear), and BitSetIter positions whose owner
+//   it is.
 // dim: the embedding dimension, 2 to 12.
 template <class P_BitSet, int dim>
 class EuclBitSetT : public P_BitSet {

@@ -27,19 +27,15 @@ using testsupport::runZorvat;
 using testsupport::runZorvatWithin;
 using testsupport::writeFile;
 
-// The sanitizer and checked-iterator builds keep their present sizes: a grid
-// of gigabytes is for the release build alone.
-#if defined(__SANITIZE_ADDRESS__) || defined(_GLIBCXX_DEBUG)
-constexpr bool bigGridsRun = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-constexpr bool bigGridsRun = false;
+// The sanitizer build (address and undefined behaviour together) and the
+// checked-iterator build keep their present sizes: a grid of gigabytes is
+// for the release build alone.
+#if defined(_GLIBCXX_DEBUG)
+constexpr bool checkedIterators = true;
 #else
-constexpr bool bigGridsRun = true;
+constexpr bool checkedIterators = false;
 #endif
-#else
-constexpr bool bigGridsRun = true;
-#endif
+constexpr bool bigGridsRun = !testsupport::underAddressSanitizer && !checkedIterators;
 
 std::string result(const std::string& groups)
 {
