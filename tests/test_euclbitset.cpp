@@ -100,6 +100,22 @@ TEST(EuclBitSetLayout, AxisZeroPadding)
     }
 }
 
+// The layout of a grid far beyond 2^32 words, computed without its words:
+// the length, the strides and the word of the far corner are exact.
+TEST(EuclBitSetLayout, SizesBeyond32BitsAreExact)
+{
+    Set3 s(0, false);
+    const int widths[3] = {4097, 4097, 4097};
+    std::copy(widths, widths + 3, s.paddedBitWidth);
+    EXPECT_EQ(s.computeSizes(), std::size_t(129) * 4097 * 4097);
+    s.computeStrides();
+    EXPECT_EQ(s.wordStride[2], std::int64_t(129) * 4097);
+    EXPECT_EQ(s.cornerOffset, 1 + 4128 + std::int64_t(4128) * 4097);
+    EXPECT_EQ(s.neighbourInc[2], std::int64_t(4128) * 4097 - 2 * (1 + 4128));
+    const int corner[3] = {4096, 4096, 4096};
+    EXPECT_EQ(s.wordIndexOf(corner), std::int64_t(129) * 4097 * 4097 - 1);
+}
+
 TEST(EuclBitSetLayout, LengthLimits)
 {
     // Only a bit count beyond a signed 64-bit position is too long: the
