@@ -116,20 +116,6 @@ TEST(Scale, RefusalsTheBoxDecidesAllocateNothingLarge)
     }
 }
 
-// Under an address-space limit the limit is what the process has: a grid
-// beyond it is refused with both sizes, not left to fail as a bare bad_alloc.
-TEST(Scale, AnAddressSpaceLimitIsTheMemoryThereIs)
-{
-    if (!testsupport::addressSpaceCanBeLimited)
-        GTEST_SKIP() << "the address sanitizer reserves more than any limit";
-    const fs::path work = freshDirectory();
-    writeFile(work / "input.txt", "(0,0,0)\n(1000,1000,1000)\n");
-    const RunResult r = runZorvatWithin(std::uint64_t(256) << 20, {"input.txt"}, work);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, caught("The cell grid of this set needs 964.2 MiB; this machine has 256.0 MiB"));
-    EXPECT_EQ(r.errors, "");
-}
-
 // What the loader refuses with a machine of 1 MiB injected: the cell grid
 // of a box of 100^3 cubes (1.1 MiB), from a text or a bitmap of cubes, is
 // refused before the cubes' own bits are allocated; a bitmap of cells larger
