@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -11,22 +10,7 @@
 #include <utility>
 
 #include "algebra/SmithDiagonalization.h"
-
-namespace {
-
-// MemTotal of /proc/meminfo in bytes, or 0 when it cannot be read.
-std::uint64_t physicalMemoryBytes()
-{
-    std::ifstream in("/proc/meminfo");
-    std::string key, unit;
-    std::uint64_t kib = 0;
-    while (in >> key >> kib >> unit)
-        if (key == "MemTotal:")
-            return kib * 1024;
-    return 0;
-}
-
-}  // namespace
+#include "bitsets/MemoryGuard.h"
 
 void checkSmithMatricesFit(const std::vector<int>& counts, std::uint64_t physicalBytes)
 {
@@ -42,7 +26,7 @@ void checkSmithMatricesFit(const std::vector<int>& counts, std::uint64_t physica
     }
     const long double bytes = 4 * (kept + largestWork);
     if (physicalBytes == 0)
-        physicalBytes = physicalMemoryBytes();
+        physicalBytes = machineMemoryBytes();
     const long double limit = physicalBytes != 0 ? static_cast<long double>(physicalBytes)
                                                  : static_cast<long double>(std::numeric_limits<std::size_t>::max());
     if (bytes <= limit)

@@ -11,6 +11,7 @@
 
 #include "algebra/HomologyStep.h"
 #include "algebra/MatrixChainComplex.h"
+#include "bitsets/MemoryGuard.h"
 #include "shell/ofstreamcout.h"
 #include "tests/test_chaincomplex_support.h"
 #include "tests/test_support.h"
@@ -302,5 +303,10 @@ TEST(MatrixChainComplex, RefusesMatricesLargerThanTheMachine)
     EXPECT_NO_THROW(checkSmithMatricesFit({}, gigabyte));
     EXPECT_NO_THROW(checkSmithMatricesFit({5}, gigabyte));
     // The machine's own memory holds the small complexes of the tests.
+    EXPECT_NO_THROW(checkSmithMatricesFit({100, 200, 100}));
+    // Without a size given, the guard sees the machine size the tests inject.
+    const std::uint64_t before = setMachineMemoryBytes(4 * gigabyte);
+    EXPECT_THROW(checkSmithMatricesFit({20000, 20000}), std::runtime_error);
+    setMachineMemoryBytes(before);
     EXPECT_NO_THROW(checkSmithMatricesFit({100, 200, 100}));
 }
