@@ -15,7 +15,8 @@
 // set at the push and still set at its turn is exactly one that the search
 // of single entries would not skip, and the turns run in the same order. A
 // cell with no set coface is not queued: none comes back during the search.
-// Up to 6-D the queue holds the entries themselves, which is cheaper there.
+// Up to 6-D the queue holds the entries themselves, which is cheaper there
+// (CofaceSearchPath names either form, for the tests).
 //
 // Cost, in time and memory: one turn per entry of the search of single
 // entries, about 25 ns a turn in 11-D and 12-D. On sets that nothing shaves
@@ -58,8 +59,9 @@ struct CofaceKeyLayout {
 
 // The search on one grid. Key is the unsigned integer type into which a
 // cell is packed (std::uint32_t or std::uint64_t); it must hold the bits of
-// the layout.
-template <int dim, class Key>
+// the layout. singleEntries: the queue holds the cofaces themselves and a
+// turn reads the whole neighbourhood; otherwise it holds one key per turn.
+template <int dim, class Key, bool singleEntries>
 class CofaceSearch {
 public:
     using Grid = CellGrid<dim>;
@@ -82,7 +84,7 @@ public:
         Key key = 0;
         for (int i = 0; i < dim; ++i)
             key |= Key(x[i]) << layout.shift[i];
-        if constexpr (dim <= wholeNeighbourhood) {
+        if constexpr (singleEntries) {
             // Up to this dimension a turn is cheap next to a second reading of
             // the neighbourhood, and the queue holds the entries themselves:
             // the start vertex's own turn queues its cofaces, every other
@@ -110,10 +112,6 @@ public:
     CofaceSearchStats stats;
 
 private:
-    // Up to this dimension a turn reads all its neighbours at once and queues
-    // its cofaces one by one; above it the faces are read up to the second
-    // set, and a turn queues one key for all its cofaces.
-    static constexpr int wholeNeighbourhood = 6;
 
     unsigned bit(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
     bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
@@ -262,7 +260,13 @@ private:
     KeyQueue<Key> queue; // empty again after every search
 };
 
+// Up to this dimension a turn reads all its neighbours at once and queues its
+// cofaces one by one; above it the faces are read up to the second set, and a
+// turn queues one key for all its cofaces.
+inline constexpr int wholeNeighbourhood = 6;
+
 template <class P_EuclSet, class P_CubCellSetSimplificator>
+template <CofaceSearchPath path>
 std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollapses()
 {
     if (!isClosedUnderFaces())
@@ -277,8 +281,10 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
         return (g.words[base + g.rowWords - 1] >> used) == 0;
     });
     const CofaceKeyLayout<dim> keys(g, paddingClear ? this->actualBitWidth0 : g.width[0]);
-    return keys.bits <= 32 ? sweepVertices(g, CofaceSearch<dim, std::uint32_t>(g, keys))
-                           : sweepVertices(g, CofaceSearch<dim, std::uint64_t>(g, keys));
+    constexpr bool single = path == CofaceSearchPath::byDimension ? dim <= wholeNeighbourhood
+                                                                  : path == CofaceSearchPath::neighbourhood;
+    return keys.bits <= 32 ? sweepVertices(g, CofaceSearch<dim, std::uint32_t, single>(g, keys))
+                           : sweepVertices(g, CofaceSearch<dim, std::uint64_t, single>(g, keys));
 }
 
 // Search is a CofaceSearch of this grid.

@@ -1,19 +1,22 @@
 // Both collapses against a literal, cell-by-cell rendering of their sweeps
 // and of the breadth-first search kept here as the oracle: the set left after
-// each pass (and so every printed count) must be the reference's, on random
-// closed sets of dimensions 2 to 6, on sets after face collapses and on
-// shells. Small sets whose result depends on the order of the sweep pin the
+// each pass (and so every printed count) must be the reference's, for both
+// forms of the coface search, on random closed sets of dimensions 2 to 8, on
+// sets after face collapses and on shells. Small sets whose result depends on the order of the sweep pin the
 // order itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "cellsets/CubCellSetT.h"
+#include "cellsets/readCubCellSet.h"
 #include "tests/test_collapse_support.h"
 #include "tests/test_cubcellset_cells.h"
 
@@ -160,27 +163,37 @@ Reference referenceOf(const CubCellSet<dim>& s)
 
 // Face collapses, then coface collapses, on the set and on the reference,
 // and coface collapses alone on a second copy: after each pass the two agree.
-template <int dim>
-void checkAgainstReference(const std::vector<int>& widths, const CellList& cells)
+template <int dim, CofaceSearchPath path>
+void checkPathAgainstReference(const std::vector<int>& widths, const CellList& cells)
 {
+    SCOPED_TRACE(path == CofaceSearchPath::neighbourhood ? "neighbourhood path" : "key-per-turn path");
     auto s = makeSet<dim>(widths, cells);
     Reference r = referenceOf(*s);
     ASSERT_TRUE(s->isClosedUnderFaces());
     EXPECT_EQ(s->freeFaceCollapses(), r.freeFaceCollapses());
     ASSERT_EQ(cellsOf(*s), r.list());
-    EXPECT_EQ(s->freeCofaceCollapses(), r.freeCofaceCollapses());
+    EXPECT_EQ(s->template freeCofaceCollapses<path>(), r.freeCofaceCollapses());
     ASSERT_EQ(cellsOf(*s), r.list());
 
     auto t = makeSet<dim>(widths, cells);
     Reference rt = referenceOf(*t);
-    EXPECT_EQ(t->freeCofaceCollapses(), rt.freeCofaceCollapses());
+    EXPECT_EQ(t->template freeCofaceCollapses<path>(), rt.freeCofaceCollapses());
     ASSERT_EQ(cellsOf(*t), rt.list());
 }
 
-// Closures of random cells in a grid of random odd widths: some sparse
-// (paths and thin pieces), some dense (solid with holes).
+// Both forms of the search, whichever the dimension would choose.
 template <int dim>
-void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
+void checkAgainstReference(const std::vector<int>& widths, const CellList& cells)
+{
+    checkPathAgainstReference<dim, CofaceSearchPath::neighbourhood>(widths, cells);
+    checkPathAgainstReference<dim, CofaceSearchPath::keyPerTurn>(widths, cells);
+}
+
+// Closures of random cells in a grid of random odd widths: some sparse
+// (paths and thin pieces), some dense (solid with holes); at most
+// maxClosures of them, which keeps the reference quick in high dimensions.
+template <int dim>
+void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent, int maxClosures = 1 << 30)
 {
     std::mt19937 rng(seed);
     for (int round = 0; round < rounds; ++round) {
@@ -194,7 +207,7 @@ void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
             cellsInGrid *= widths[i];
         }
         CellList cells;
-        const int n = 1 + int(rng() % (cellsInGrid / (round % 3 == 0 ? 20 : 3) + 1));
+        const int n = std::min(maxClosures, 1 + int(rng() % (cellsInGrid / (round % 3 == 0 ? 20 : 3) + 1)));
         for (int k = 0; k < n; ++k) {
             addRandomClosure(cells, widths, rng);
         }
@@ -202,13 +215,56 @@ void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
     }
 }
 
-TEST(CollapseReference, RandomClosedSetsOfDimensionsTwoToSix)
+TEST(CollapseReference, RandomClosedSetsOfDimensionsTwoToEight)
 {
     checkRandomSets<2>(21, 60, 12);
     checkRandomSets<3>(22, 40, 5);
     checkRandomSets<4>(23, 30, 3);
     checkRandomSets<5>(24, 20, 2);
     checkRandomSets<6>(25, 12, 2);
+    checkRandomSets<7>(26, 6, 2, 100);
+    checkRandomSets<8>(27, 4, 2, 40);
+}
+
+// The default form of the search against each form by name: the same cells
+// left on the same sets, in the dimensions where the choice changes.
+template <int dim>
+void checkDefaultPath(std::uint32_t seed, int rounds)
+{
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "dim " << dim << " round " << round);
+        const std::vector<int> widths(dim, 5);
+        CellList cells;
+        const int n = 1 + int(rng() % 600);
+        for (int k = 0; k < n; ++k)
+            addRandomClosure(cells, widths, rng);
+        if (round % 2) {
+            // Shaved first, as in the engine.
+            auto shaved = makeSet<dim>(widths, cells);
+            shaved->freeFaceCollapses();
+            cells = cellsOf(*shaved);
+        }
+        auto byDimension = makeSet<dim>(widths, cells);
+        auto single = makeSet<dim>(widths, cells);
+        auto keys = makeSet<dim>(widths, cells);
+        const std::int64_t searches = byDimension->freeCofaceCollapses();
+        EXPECT_EQ(single->template freeCofaceCollapses<CofaceSearchPath::neighbourhood>(), searches);
+        EXPECT_EQ(keys->template freeCofaceCollapses<CofaceSearchPath::keyPerTurn>(), searches);
+        const CellList left = cellsOf(*byDimension);
+        EXPECT_EQ(cellsOf(*single), left);
+        EXPECT_EQ(cellsOf(*keys), left);
+    }
+}
+
+TEST(CollapseReference, BothSearchFormsAgreeInDimensionsThreeToEight)
+{
+    checkDefaultPath<3>(31, 20);
+    checkDefaultPath<4>(32, 20);
+    checkDefaultPath<5>(33, 15);
+    checkDefaultPath<6>(34, 10);
+    checkDefaultPath<7>(35, 8);
+    checkDefaultPath<8>(36, 5);
 }
 
 // The boundary of a box of unit cubes: every cell of the closed box but the
@@ -244,6 +300,9 @@ TEST(CollapseReference, ShellsOfBoxes)
     checkShell<4>({2, 1, 2, 1});
     checkShell<5>({1, 1, 1, 1, 1});
     checkShell<6>({1, 1, 1, 1, 1, 1});
+    checkShell<7>({1, 1, 1, 1, 1, 1, 1});
+    checkShell<7>({2, 1, 1, 2, 1, 1, 1});
+    checkShell<8>({1, 1, 1, 1, 1, 1, 1, 1});
 }
 
 // An L-shaped path whose first vertex in storage order, (2,0), is not its
@@ -308,6 +367,36 @@ TEST(CollapseReference, CellsInThePaddingColumnsTakePartInTheSearch)
     ASSERT_TRUE(s->isClosedUnderFaces());
     EXPECT_EQ(s->freeCofaceCollapses(), r.freeCofaceCollapses());
     EXPECT_EQ(cellsOf(*s), r.list());
+}
+
+// The counts of the level-3 transcripts of the 7-D and 8-D fixtures
+// (tests/test_engine_e2e.cpp) are the literal collapses' too: the reference
+// shaves the 7-D set itself, and takes the coface pass of both from the set
+// the face collapses leave.
+template <int dim>
+void checkFixtureCounts(const char* name, bool referenceShaves, std::int64_t shaved, std::int64_t coreduced)
+{
+    SCOPED_TRACE(name);
+    const std::string file = std::string(ZORVAT_TEST_DATA) + "/engine/" + name;
+    CRef<CubCellSet<dim>> set = readCubCellSet<dim>(file.c_str());
+    CubCellSet<dim>& s = set();
+    if (referenceShaves) {
+        Reference whole = referenceOf(s);
+        whole.freeFaceCollapses();
+        EXPECT_EQ(std::int64_t(whole.cells.size()), shaved);
+    }
+    s.freeFaceCollapses();
+    ASSERT_EQ(std::int64_t(s.cardinality()), shaved);
+    Reference r = referenceOf(s);
+    EXPECT_EQ(s.freeCofaceCollapses(), r.freeCofaceCollapses());
+    EXPECT_EQ(cellsOf(s), r.list());
+    EXPECT_EQ(std::int64_t(r.cells.size()), coreduced);
+}
+
+TEST(CollapseReference, TranscriptCountsInSevenAndEightDimensions)
+{
+    checkFixtureCounts<7>("random_7d.bmd", true, 19955, 85);
+    checkFixtureCounts<8>("random_8d.bmd", false, 79858, 970);
 }
 
 } // namespace
