@@ -68,12 +68,27 @@ public:
     using Word = typename Grid::Word;
 
     CofaceSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
-        : g(grid), layout(keys), queue(std::max(1, (keys.bits + 7) / 8))
+        : usedBytes((keys.bits + 7) / 8), g(grid), layout(keys), queue(std::max(1, usedBytes))
     {
         for (int i = 0; i < dim; ++i) {
             stride[i] = g.bitStride[i];
             unit[i] = Key(1) << layout.shift[i];
             last[i] = g.width[i] - 1;
+            fieldMask[i] = Key(layout.mask[i]) << layout.shift[i];
+            // A last point the field cannot hold (axis 0 cut to the columns
+            // in use) is never met.
+            lastField[i] = std::uint64_t(last[i]) <= layout.mask[i] ? Key(last[i]) << layout.shift[i] : ~Key(0);
+            if (layout.mask[i] != 0) {
+                parityBits |= unit[i];
+                axisAt[layout.shift[i]] = static_cast<signed char>(i);
+            }
+            for (int b = 0; b < 64 && layout.shift[i] + b < 8 * keyBytes; ++b)
+                if ((layout.mask[i] >> b) & 1) {
+                    const int at = layout.shift[i] + b;
+                    for (int v = 0; v < 256; ++v)
+                        if ((v >> (at & 7)) & 1)
+                            bytePosition[at >> 3][v] += (std::int64_t(1) << b) * stride[i];
+                }
         }
     }
 
@@ -104,7 +119,7 @@ public:
         }
         // The start vertex's own turn: a vertex has no face, so it stays and
         // queues its cofaces.
-        push(key, pos, x);
+        push(key, pos);
         while (!queue.empty())
             expand(queue.pop());
     }
@@ -172,24 +187,38 @@ private:
         x[j] -= d;
     }
 
+    // The key-per-turn form works on the key alone: the lowest bit of each
+    // axis's field is the parity of its coordinate, so the odd and the even
+    // axes are bits of the key, visited in axis order by counting trailing
+    // zeros; the bounds are comparisons of a field with 0 and with the last
+    // grid point; and the bit position, linear in the key's bits, is a sum of
+    // one table entry per key byte.
+    std::int64_t positionOf(Key key) const
+    {
+        std::int64_t pos = 0;
+        for (int k = 0; k < usedBytes; ++k)
+            pos += bytePosition[k][(key >> 8 * k) & 0xff];
+        return pos;
+    }
+
     // Whether the cell has a coface in the set; one that has none now never
     // gets one again during the search, and its entry would expand to nothing.
-    bool hasSetCoface(std::int64_t pos, const int* x) const
+    bool hasSetCoface(Key key, std::int64_t pos) const
     {
-        for (int i = 0; i < dim; ++i) {
-            if (x[i] & 1)
-                continue;
-            if (x[i] > 0 && isSet(pos - stride[i]))
+        for (Key even = ~key & parityBits; even; even &= even - 1) {
+            const int i = axisAt[__builtin_ctzll(even)];
+            const Key field = key & fieldMask[i];
+            if (field != 0 && isSet(pos - stride[i]))
                 return true;
-            if (x[i] < last[i] && isSet(pos + stride[i]))
+            if (field != lastField[i] && isSet(pos + stride[i]))
                 return true;
         }
         return false;
     }
 
-    void push(Key key, std::int64_t pos, const int* x)
+    void push(Key key, std::int64_t pos)
     {
-        if (!hasSetCoface(pos, x))
+        if (!hasSetCoface(key, pos))
             return;
         queue.push(key);
         stats.pushed(queue.size());
@@ -198,59 +227,55 @@ private:
     // The turns of the cofaces of cell h, axis by axis, the lower first.
     void expand(Key h)
     {
-        int x[dim];
-        std::int64_t pos;
-        decode(h, x, pos);
-        for (int i = 0; i < dim; ++i) {
-            if (x[i] & 1)
-                continue;
-            if (x[i] > 0 && isSet(pos - stride[i])) {
-                --x[i];
-                turn(h - unit[i], pos - stride[i], x);
-                ++x[i];
-            }
-            if (x[i] < last[i] && isSet(pos + stride[i])) {
-                ++x[i];
-                turn(h + unit[i], pos + stride[i], x);
-                --x[i];
-            }
+        const std::int64_t pos = positionOf(h);
+        for (Key even = ~h & parityBits; even; even &= even - 1) {
+            const int i = axisAt[__builtin_ctzll(even)];
+            const Key field = h & fieldMask[i];
+            if (field != 0 && isSet(pos - stride[i]))
+                turn(h - unit[i], pos - stride[i]);
+            if (field != lastField[i] && isSet(pos + stride[i]))
+                turn(h + unit[i], pos + stride[i]);
         }
     }
 
     // The turn of a set cell c: when exactly one of its faces is set, both go
     // and the face's cofaces are queued; otherwise c stays and queues its own.
-    void turn(Key c, std::int64_t pos, int* x)
+    // Which face is read first does not matter: only a single one acts.
+    void turn(Key c, std::int64_t pos)
     {
         stats.turn();
-        int found = -1;
-        std::int64_t facePos = 0;
-        for (int j = 0; j < dim; ++j) {
-            if (!(x[j] & 1))
-                continue;
+        Key faceKey = 0;
+        std::int64_t facePos = -1;
+        for (Key odd = c & parityBits; odd; odd &= odd - 1) {
+            const int j = axisAt[__builtin_ctzll(odd)];
             for (int d = -1; d <= 1; d += 2) {
                 const std::int64_t p = pos + d * stride[j];
                 if (!isSet(p))
                     continue;
-                if (found >= 0) {
-                    push(c, pos, x);
+                if (facePos >= 0) {
+                    push(c, pos);
                     return;
                 }
-                found = 2 * j + (d > 0);
                 facePos = p;
+                faceKey = d > 0 ? c + unit[j] : c - unit[j];
             }
         }
-        if (found < 0) {
-            push(c, pos, x);
+        if (facePos < 0) {
+            push(c, pos);
             return;
         }
         clear(pos);
         clear(facePos);
-        const int j = found >> 1;
-        const int d = found & 1 ? 1 : -1;
-        x[j] += d;
-        push(d > 0 ? c + unit[j] : c - unit[j], facePos, x);
-        x[j] -= d;
+        push(faceKey, facePos);
     }
+
+    static constexpr int keyBytes = int(sizeof(Key));
+    int usedBytes;
+    Key parityBits = 0;          // the lowest bit of every field of more than one value
+    Key fieldMask[dim] = {};     // each axis's field, in place
+    Key lastField[dim] = {};     // the last grid point of the axis, in place
+    signed char axisAt[64] = {}; // the axis whose parity bit is this bit
+    std::int64_t bytePosition[keyBytes][256] = {};
 
     const Grid& g;
     const CofaceKeyLayout<dim> layout;
