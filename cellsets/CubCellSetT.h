@@ -24,9 +24,10 @@ class ElementaryCell;
 // Which form of the free coface search runs. Both take the same turns in the
 // same order; the dimension chooses the faster one, and the tests run each.
 enum class CofaceSearchPath {
-    byDimension,   // whole neighbourhoods up to 6-D, one key per turn above
+    byDimension,   // whole neighbourhoods up to 6-D, records above while they fit, else keys
     neighbourhood, // the queue holds the cofaces, each turn reads all neighbours
     keyPerTurn,    // the queue holds the cell whose cofaces come next
+    records,       // as keyPerTurn, on a record of each cell's set faces and cofaces
 };
 
 // The simplificator of the cell sets the program builds: a tag that selects

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cellsets/CofaceRecordSearch.h"
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
 
@@ -41,6 +42,7 @@ template <int dim>
 struct CofaceKeyLayout {
     int shift[dim] = {};
     std::uint64_t mask[dim] = {};
+    std::int64_t width[dim] = {}; // the points a key can name along each axis
     int bits = 0;
 
     CofaceKeyLayout(const CellGrid<dim>& g, std::int64_t width0)
@@ -52,6 +54,7 @@ struct CofaceKeyLayout {
                 ++b;
             shift[i] = bits;
             mask[i] = (std::uint64_t(1) << b) - 1;
+            width[i] = w;
             bits += b;
         }
     }
@@ -306,10 +309,18 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
         return (g.words[base + g.rowWords - 1] >> used) == 0;
     });
     const CofaceKeyLayout<dim> keys(g, paddingClear ? this->actualBitWidth0 : g.width[0]);
-    constexpr bool single = path == CofaceSearchPath::byDimension ? dim <= wholeNeighbourhood
-                                                                  : path == CofaceSearchPath::neighbourhood;
-    return keys.bits <= 32 ? sweepVertices(g, CofaceSearch<dim, std::uint32_t, single>(g, keys))
-                           : sweepVertices(g, CofaceSearch<dim, std::uint64_t, single>(g, keys));
+    const bool wide = keys.bits > 32;
+    if constexpr (path == CofaceSearchPath::neighbourhood ||
+                  (path == CofaceSearchPath::byDimension && dim <= wholeNeighbourhood))
+        return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, true>(g, keys))
+                    : sweepVertices(g, CofaceSearch<dim, std::uint32_t, true>(g, keys));
+    else if (path == CofaceSearchPath::records ||
+        (path == CofaceSearchPath::byDimension && CofaceRecordSearch<dim, std::uint64_t>::cellCount(keys) >= 0))
+        return wide ? sweepVertices(g, CofaceRecordSearch<dim, std::uint64_t>(g, keys))
+                    : sweepVertices(g, CofaceRecordSearch<dim, std::uint32_t>(g, keys));
+    else
+            return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, false>(g, keys))
+                    : sweepVertices(g, CofaceSearch<dim, std::uint32_t, false>(g, keys));
 }
 
 // Search is a CofaceSearch of this grid.

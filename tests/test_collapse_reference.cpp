@@ -166,7 +166,9 @@ Reference referenceOf(const CubCellSet<dim>& s)
 template <int dim, CofaceSearchPath path>
 void checkPathAgainstReference(const std::vector<int>& widths, const CellList& cells)
 {
-    SCOPED_TRACE(path == CofaceSearchPath::neighbourhood ? "neighbourhood path" : "key-per-turn path");
+    SCOPED_TRACE(path == CofaceSearchPath::neighbourhood ? "neighbourhood path"
+                 : path == CofaceSearchPath::keyPerTurn  ? "key-per-turn path"
+                                                         : "record path");
     auto s = makeSet<dim>(widths, cells);
     Reference r = referenceOf(*s);
     ASSERT_TRUE(s->isClosedUnderFaces());
@@ -187,6 +189,7 @@ void checkAgainstReference(const std::vector<int>& widths, const CellList& cells
 {
     checkPathAgainstReference<dim, CofaceSearchPath::neighbourhood>(widths, cells);
     checkPathAgainstReference<dim, CofaceSearchPath::keyPerTurn>(widths, cells);
+    checkPathAgainstReference<dim, CofaceSearchPath::records>(widths, cells);
 }
 
 // Closures of random cells in a grid of random odd widths: some sparse
@@ -248,12 +251,15 @@ void checkDefaultPath(std::uint32_t seed, int rounds)
         auto byDimension = makeSet<dim>(widths, cells);
         auto single = makeSet<dim>(widths, cells);
         auto keys = makeSet<dim>(widths, cells);
+        auto records = makeSet<dim>(widths, cells);
         const std::int64_t searches = byDimension->freeCofaceCollapses();
         EXPECT_EQ(single->template freeCofaceCollapses<CofaceSearchPath::neighbourhood>(), searches);
         EXPECT_EQ(keys->template freeCofaceCollapses<CofaceSearchPath::keyPerTurn>(), searches);
+        EXPECT_EQ(records->template freeCofaceCollapses<CofaceSearchPath::records>(), searches);
         const CellList left = cellsOf(*byDimension);
         EXPECT_EQ(cellsOf(*single), left);
         EXPECT_EQ(cellsOf(*keys), left);
+        EXPECT_EQ(cellsOf(*records), left);
     }
 }
 
@@ -291,6 +297,16 @@ void checkShell(const std::vector<int>& extent)
     checkAgainstReference<dim>(widths, shell);
 }
 
+// Above 8-D the grids are of width 3 or so, and the sets sparse enough for the
+// literal search.
+TEST(CollapseReference, RandomClosedSetsOfDimensionsNineToTwelve)
+{
+    checkRandomSets<9>(28, 4, 1, 30);
+    checkRandomSets<10>(29, 3, 1, 20);
+    checkRandomSets<11>(30, 2, 1, 12);
+    checkRandomSets<12>(31, 2, 1, 8);
+}
+
 TEST(CollapseReference, ShellsOfBoxes)
 {
     checkShell<2>({3, 2});
@@ -303,6 +319,41 @@ TEST(CollapseReference, ShellsOfBoxes)
     checkShell<7>({1, 1, 1, 1, 1, 1, 1});
     checkShell<7>({2, 1, 1, 2, 1, 1, 1});
     checkShell<8>({1, 1, 1, 1, 1, 1, 1, 1});
+    checkShell<9>({1, 1, 1, 1, 1, 1, 1, 1, 1});
+}
+
+TEST(CollapseReference, ShellOfTheTenDimensionalUnitCube)
+{
+    checkShell<10>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+}
+
+// The boundaries of the unit 11- and 12-cube take the literal search too long
+// (38 million and 659 million turns): there the record form is held to the
+// key-per-turn form, which the reference pins above, with and without the
+// face collapses first (they remove nothing from a shell).
+template <int dim>
+void checkShellForms()
+{
+    SCOPED_TRACE(dim);
+    const std::vector<int> widths(dim, 3);
+    CellList box, shell;
+    addBox(box, Coords(dim, 0), Coords(dim, 2));
+    for (const Coords& x : box)
+        if (x != Coords(dim, 1))
+            shell.insert(x);
+    auto keys = makeSet<dim>(widths, shell);
+    auto records = makeSet<dim>(widths, shell);
+    EXPECT_EQ(records->freeFaceCollapses(), 0);
+    EXPECT_EQ(keys->template freeCofaceCollapses<CofaceSearchPath::keyPerTurn>(), 1);
+    EXPECT_EQ(records->template freeCofaceCollapses<CofaceSearchPath::records>(), 1);
+    EXPECT_EQ(records->cardinality(), 2u);
+    EXPECT_EQ(cellsOf(*records), cellsOf(*keys));
+}
+
+TEST(CollapseReference, RecordFormOnTheElevenAndTwelveDimensionalShells)
+{
+    checkShellForms<11>();
+    checkShellForms<12>();
 }
 
 // An L-shaped path whose first vertex in storage order, (2,0), is not its
