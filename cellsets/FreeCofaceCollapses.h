@@ -15,14 +15,17 @@
 // set at the push and still set at its turn is exactly one that the search
 // of single entries would not skip, and the turns run in the same order. A
 // cell with no set coface is not queued: none comes back during the search.
-// Up to 6-D the queue holds the entries themselves, which is cheaper there
-// (CofaceSearchPath names either form, for the tests).
+// Up to 6-D the queue holds the entries themselves, which is cheaper there.
+// Above it the turns read a record per cell (cellsets/CofaceRecordSearch.h)
+// while the records of the grid without its padding stay below 256 MB, and
+// the grid's bits otherwise (CofaceSearchPath names each form, for the tests).
 //
 // Cost, in time and memory: one turn per entry of the search of single
-// entries, about 25 ns a turn in 11-D and 12-D. On sets that nothing shaves
-// first the turns per cell grow four- to sixfold with each dimension (the
-// boundary of the unit cube: 9 turns per cell in 9-D, 40 in 10-D, 215 in
-// 11-D, 1241 in 12-D, 15.5 s), and so does the queue, one key in the bytes
+// entries, about 8 ns a turn on records in 11-D and 12-D, 14 ns on the bits.
+// On sets that nothing shaves first the turns per cell grow four- to sixfold
+// with each dimension (the boundary of the unit cube: 9 turns per cell in
+// 9-D, 40 in 10-D, 215 in 11-D, 1241 in 12-D, 5 s; bench/highdim.sh), and so
+// does the queue, one key in the bytes
 // the grid needs (3 in 12-D, 4 for most 3-D sets) per turn whose cofaces are
 // still to come: at most 62 per cell in 11-D, 352 (560 MB) in 12-D. Such an
 // entry can act differently when it is taken again, since the set changed in

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -108,29 +110,48 @@ struct Reference {
         return count;
     }
 
+    // Two shortcuts that look harmless and are not, kept to show it:
+    // not queuing a cell already waiting in the queue, and skipping the turn
+    // of a cell when nothing was removed since its last turn in the search.
+    enum class Shortcut { none, skipWaiting, skipUnchangedRepeat };
+    Shortcut shortcut = Shortcut::none;
+    std::vector<std::pair<Coords, Coords>> removed; // (coface, face), in order
+
     void search(const Coords& v)
     {
         std::deque<Coords> queue;
+        std::map<Coords, int> waiting;
+        std::map<Coords, std::size_t> lastTurn;
         cells.erase(v);
         queue.push_back(v);
         bool first = true;
         while (!queue.empty()) {
             const Coords c = queue.front();
             queue.pop_front();
+            --waiting[c];
             if (!first && !has(c))
                 continue;
+            if (shortcut == Shortcut::skipUnchangedRepeat) {
+                const auto last = lastTurn.find(c);
+                if (last != lastTurn.end() && last->second == removed.size())
+                    continue;
+                lastTurn[c] = removed.size();
+            }
             first = false;
             Coords f;
             std::vector<Coords> list;
             if (single(c, 1, f)) {
                 cells.erase(c);
                 cells.erase(f);
+                removed.emplace_back(c, f);
                 list = neighbours(f, 0);
             } else
                 list = neighbours(c, 0);
             for (const Coords& y : list)
-                if (has(y))
+                if (has(y) && !(shortcut == Shortcut::skipWaiting && waiting[y] > 0)) {
                     queue.push_back(y);
+                    ++waiting[y];
+                }
         }
     }
 
@@ -158,7 +179,10 @@ template <int dim>
 Reference referenceOf(const CubCellSet<dim>& s)
 {
     const CellList cells = cellsOf(s);
-    return Reference{Cells(cells.begin(), cells.end()), Coords(s.paddedBitWidth, s.paddedBitWidth + dim)};
+    Reference r;
+    r.cells = Cells(cells.begin(), cells.end());
+    r.width = Coords(s.paddedBitWidth, s.paddedBitWidth + dim);
+    return r;
 }
 
 // Face collapses, then coface collapses, on the set and on the reference,
@@ -448,6 +472,58 @@ TEST(CollapseReference, TranscriptCountsInSevenAndEightDimensions)
 {
     checkFixtureCounts<7>("random_7d.bmd", true, 19955, 85);
     checkFixtureCounts<8>("random_8d.bmd", false, 79858, 970);
+}
+
+// The shortcuts of the reference change the removals; the search must not
+// take them. Both sets are closed and nothing is shaved first.
+
+template <int dim>
+std::vector<std::pair<Coords, Coords>> removalsOf(const CellList& cells, Reference::Shortcut shortcut)
+{
+    std::vector<int> widths(dim, 0);
+    for (const Coords& x : cells)
+        for (int i = 0; i < dim; ++i)
+            widths[i] = std::max(widths[i], x[i] + 1);
+    auto s = makeSet<dim>(widths, cells);
+    Reference r = referenceOf(*s);
+    r.shortcut = shortcut;
+    r.freeCofaceCollapses();
+    if (shortcut == Reference::Shortcut::none) {
+        s->freeCofaceCollapses();
+        EXPECT_EQ(cellsOf(*s), r.list());
+    }
+    return r.removed;
+}
+
+TEST(CollapseReference, NotQueuingACellAlreadyWaitingChangesTheTwelfthRemoval)
+{
+    CellList cube;
+    addBox(cube, {0, 0, 0}, {2, 2, 2});
+    const auto literal = removalsOf<3>(cube, Reference::Shortcut::none);
+    const auto shortcut = removalsOf<3>(cube, Reference::Shortcut::skipWaiting);
+    ASSERT_EQ(literal.size(), 13u);
+    ASSERT_GE(shortcut.size(), 12u);
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(shortcut[k], literal[k]) << k;
+    EXPECT_NE(shortcut[11], literal[11]);
+}
+
+// The six unit cubes with lower corners (1,1,0), (0,1,1), (1,2,1), (1,0,2),
+// (1,1,2), (2,1,2): with the turn skipped, an edge goes at another place in
+// the order of removals.
+TEST(CollapseReference, SkippingAnUnchangedRepeatedTurnChangesTheRemovals)
+{
+    CellList cubes;
+    for (const Coords& corner : std::vector<Coords>{{1, 1, 0}, {0, 1, 1}, {1, 2, 1}, {1, 0, 2}, {1, 1, 2}, {2, 1, 2}})
+        addBox(cubes, {2 * corner[0], 2 * corner[1], 2 * corner[2]},
+               {2 * corner[0] + 2, 2 * corner[1] + 2, 2 * corner[2] + 2});
+    const auto literal = removalsOf<3>(cubes, Reference::Shortcut::none);
+    const auto shortcut = removalsOf<3>(cubes, Reference::Shortcut::skipUnchangedRepeat);
+    ASSERT_EQ(literal.size(), 65u);
+    ASSERT_EQ(shortcut.size(), 65u);
+    EXPECT_NE(shortcut, literal);
+    EXPECT_EQ(literal[62], std::make_pair(Coords{3, 1, 5}, Coords{4, 1, 5}));
+    EXPECT_EQ(shortcut[64], literal[62]);
 }
 
 } // namespace
