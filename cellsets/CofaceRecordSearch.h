@@ -15,8 +15,11 @@
 // its set cofaces, the only ones that change.
 //
 // Cost: 4 bytes per cell of the grid without the padding of axis 0 (2 MB on
-// the 12-D unit cube's boundary), so it is used only while that stays below
-// maxCells; set up in one pass over the set cells.
+// the 12-D unit cube's boundary), set up in one pass over the set cells. The
+// search chooses it only up to maxCells (8 MB of records): on a larger grid
+// the records miss the caches, and reading the bits is faster (the 3^8 block
+// of tests/data/engine/random_8d.bmd: 0.19 s on records, 0.14 s on the bits);
+// and only on a set that fills the grid well (worthIt).
 #include <cstdint>
 #include <vector>
 
@@ -33,18 +36,21 @@ public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
-    static constexpr std::int64_t maxCells = std::int64_t(1) << 26;
+    static constexpr std::int64_t maxCells = std::int64_t(1) << 21;
 
-    // The cells a record array of this layout has, or -1 beyond maxCells.
-    static std::int64_t cellCount(const CofaceKeyLayout<dim>& keys)
+    // Whether records of this layout pay for their set-up, for a set of this
+    // many cells: on a grid of at most maxCells that the set fills to a
+    // sixteenth at least (the 7-D block of random_7d.bmd, 2 % full once
+    // shaved, takes 10 ms on records, 7 ms on the bits).
+    static bool worthIt(const CofaceKeyLayout<dim>& keys, std::int64_t setCells)
     {
         std::int64_t n = 1;
         for (int i = 0; i < dim; ++i) {
             n *= keys.width[i];
             if (n > maxCells)
-                return -1;
+                return false;
         }
-        return n;
+        return 16 * setCells >= n;
     }
 
     CofaceRecordSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)

@@ -17,7 +17,7 @@
 // cell with no set coface is not queued: none comes back during the search.
 // Up to 6-D the queue holds the entries themselves, which is cheaper there.
 // Above it the turns read a record per cell (cellsets/CofaceRecordSearch.h)
-// while the records of the grid without its padding stay below 256 MB, and
+// while the records of the grid without its padding stay below 8 MB, and
 // the grid's bits otherwise (CofaceSearchPath names each form, for the tests).
 //
 // Cost, in time and memory: one turn per entry of the search of single
@@ -318,11 +318,12 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
         return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, true>(g, keys))
                     : sweepVertices(g, CofaceSearch<dim, std::uint32_t, true>(g, keys));
     else if (path == CofaceSearchPath::records ||
-        (path == CofaceSearchPath::byDimension && CofaceRecordSearch<dim, std::uint64_t>::cellCount(keys) >= 0))
+             (path == CofaceSearchPath::byDimension &&
+              CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, std::int64_t(this->cardinality()))))
         return wide ? sweepVertices(g, CofaceRecordSearch<dim, std::uint64_t>(g, keys))
                     : sweepVertices(g, CofaceRecordSearch<dim, std::uint32_t>(g, keys));
     else
-            return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, false>(g, keys))
+        return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, false>(g, keys))
                     : sweepVertices(g, CofaceSearch<dim, std::uint32_t, false>(g, keys));
 }
 
