@@ -23,6 +23,15 @@ class RepSet;
 class ElementaryCube;
 class ElementaryCell;
 
+// Which form of the free coface search runs. Both take the same turns in the
+// same order; the dimension chooses the faster one, and the tests run each.
+enum class CofaceSearchPath {
+    byDimension,   // whole neighbourhoods up to 6-D, records above while they fit, else keys
+    neighbourhood, // the queue holds the cofaces, each turn reads all neighbours
+    keyPerTurn,    // the queue holds the cell whose cofaces come next
+    records,       // as keyPerTurn, on a record of each cell's set faces and cofaces
+};
+
 // The simplificator of the cell sets the program builds: a tag that selects
 // the collapses defined here and holds nothing.
 struct DefaultSimplificator {};
@@ -82,6 +91,7 @@ public:
     // Free coface collapses by a breadth-first search from every vertex;
     // returns the number of searches. A set not closed under faces is left
     // as it is and gives 0.
+    template <CofaceSearchPath path = CofaceSearchPath::byDimension>
     std::int64_t freeCofaceCollapses();
     bool isVertex(const Cell& cell) const;
     bool isFreeCoface(Cell& cell, Cell& face) const;

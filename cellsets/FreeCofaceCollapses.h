@@ -16,12 +16,16 @@
 // of single entries would not skip, and the turns run in the same order. A
 // cell with no set coface is not queued: none comes back during the search.
 // Up to 6-D the queue holds the entries themselves, which is cheaper there.
+// Above it the turns read a record per cell (cellsets/CofaceRecordSearch.h)
+// while the records of the grid without its padding stay below 8 MB, and
+// the grid's bits otherwise (CofaceSearchPath names each form, for the tests).
 //
 // Cost, in time and memory: one turn per entry of the search of single
-// entries, about 25 ns a turn in 11-D and 12-D. On sets that nothing shaves
-// first the turns per cell grow four- to sixfold with each dimension (the
-// boundary of the unit cube: 9 turns per cell in 9-D, 40 in 10-D, 215 in
-// 11-D, 1241 in 12-D, 15.5 s), and so does the queue, one key in the bytes
+// entries, about 8 ns a turn on records in 11-D and 12-D, 14 ns on the bits.
+// On sets that nothing shaves first the turns per cell grow four- to sixfold
+// with each dimension (the boundary of the unit cube: 9 turns per cell in
+// 9-D, 40 in 10-D, 215 in 11-D, 1241 in 12-D, 5 s; bench/highdim.sh), and so
+// does the queue, one key in the bytes
 // the grid needs (3 in 12-D, 4 for most 3-D sets) per turn whose cofaces are
 // still to come: at most 62 per cell in 11-D, 352 (560 MB) in 12-D. Such an
 // entry can act differently when it is taken again, since the set changed in
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cellsets/CofaceRecordSearch.h"
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
 
@@ -40,6 +45,7 @@ template <int dim>
 struct CofaceKeyLayout {
     int shift[dim] = {};
     std::uint64_t mask[dim] = {};
+    std::int64_t width[dim] = {}; // the points a key can name along each axis
     int bits = 0;
 
     CofaceKeyLayout(const CellGrid<dim>& g, std::int64_t width0)
@@ -51,6 +57,7 @@ struct CofaceKeyLayout {
                 ++b;
             shift[i] = bits;
             mask[i] = (std::uint64_t(1) << b) - 1;
+            width[i] = w;
             bits += b;
         }
     }
@@ -58,20 +65,36 @@ struct CofaceKeyLayout {
 
 // The search on one grid. Key is the unsigned integer type into which a
 // cell is packed (std::uint32_t or std::uint64_t); it must hold the bits of
-// the layout.
-template <int dim, class Key>
+// the layout. singleEntries: the queue holds the cofaces themselves and a
+// turn reads the whole neighbourhood; otherwise it holds one key per turn.
+template <int dim, class Key, bool singleEntries>
 class CofaceSearch {
 public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
     CofaceSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
-        : g(grid), layout(keys), queue(std::max(1, (keys.bits + 7) / 8))
+        : usedBytes((keys.bits + 7) / 8), g(grid), layout(keys), queue(std::max(1, usedBytes))
     {
         for (int i = 0; i < dim; ++i) {
             stride[i] = g.bitStride[i];
             unit[i] = Key(1) << layout.shift[i];
             last[i] = g.width[i] - 1;
+            fieldMask[i] = Key(layout.mask[i]) << layout.shift[i];
+            // A last point the field cannot hold (axis 0 cut to the columns
+            // in use) is never met.
+            lastField[i] = std::uint64_t(last[i]) <= layout.mask[i] ? Key(last[i]) << layout.shift[i] : ~Key(0);
+            if (layout.mask[i] != 0) {
+                parityBits |= unit[i];
+                axisAt[layout.shift[i]] = static_cast<signed char>(i);
+            }
+            for (int b = 0; b < 64 && layout.shift[i] + b < 8 * keyBytes; ++b)
+                if ((layout.mask[i] >> b) & 1) {
+                    const int at = layout.shift[i] + b;
+                    for (int v = 0; v < 256; ++v)
+                        if ((v >> (at & 7)) & 1)
+                            bytePosition[at >> 3][v] += (std::int64_t(1) << b) * stride[i];
+                }
         }
     }
 
@@ -82,7 +105,7 @@ public:
         Key key = 0;
         for (int i = 0; i < dim; ++i)
             key |= Key(x[i]) << layout.shift[i];
-        if constexpr (dim <= wholeNeighbourhood) {
+        if constexpr (singleEntries) {
             // Up to this dimension a turn is cheap next to a second reading of
             // the neighbourhood, and the queue holds the entries themselves:
             // the start vertex's own turn queues its cofaces, every other
@@ -102,7 +125,7 @@ public:
         }
         // The start vertex's own turn: a vertex has no face, so it stays and
         // queues its cofaces.
-        push(key, pos, x);
+        push(key, pos);
         while (!queue.empty())
             expand(queue.pop());
     }
@@ -110,10 +133,6 @@ public:
     CofaceSearchStats stats;
 
 private:
-    // Up to this dimension a turn reads all its neighbours at once and queues
-    // its cofaces one by one; above it the faces are read up to the second
-    // set, and a turn queues one key for all its cofaces.
-    static constexpr int wholeNeighbourhood = 6;
 
     unsigned bit(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
     bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
@@ -174,24 +193,38 @@ private:
         x[j] -= d;
     }
 
+    // The key-per-turn form works on the key alone: the lowest bit of each
+    // axis's field is the parity of its coordinate, so the odd and the even
+    // axes are bits of the key, visited in axis order by counting trailing
+    // zeros; the bounds are comparisons of a field with 0 and with the last
+    // grid point; and the bit position, linear in the key's bits, is a sum of
+    // one table entry per key byte.
+    std::int64_t positionOf(Key key) const
+    {
+        std::int64_t pos = 0;
+        for (int k = 0; k < usedBytes; ++k)
+            pos += bytePosition[k][(key >> 8 * k) & 0xff];
+        return pos;
+    }
+
     // Whether the cell has a coface in the set; one that has none now never
     // gets one again during the search, and its entry would expand to nothing.
-    bool hasSetCoface(std::int64_t pos, const int* x) const
+    bool hasSetCoface(Key key, std::int64_t pos) const
     {
-        for (int i = 0; i < dim; ++i) {
-            if (x[i] & 1)
-                continue;
-            if (x[i] > 0 && isSet(pos - stride[i]))
+        for (Key even = ~key & parityBits; even; even &= even - 1) {
+            const int i = axisAt[__builtin_ctzll(even)];
+            const Key field = key & fieldMask[i];
+            if (field != 0 && isSet(pos - stride[i]))
                 return true;
-            if (x[i] < last[i] && isSet(pos + stride[i]))
+            if (field != lastField[i] && isSet(pos + stride[i]))
                 return true;
         }
         return false;
     }
 
-    void push(Key key, std::int64_t pos, const int* x)
+    void push(Key key, std::int64_t pos)
     {
-        if (!hasSetCoface(pos, x))
+        if (!hasSetCoface(key, pos))
             return;
         queue.push(key);
         stats.pushed(queue.size());
@@ -200,59 +233,55 @@ private:
     // The turns of the cofaces of cell h, axis by axis, the lower first.
     void expand(Key h)
     {
-        int x[dim];
-        std::int64_t pos;
-        decode(h, x, pos);
-        for (int i = 0; i < dim; ++i) {
-            if (x[i] & 1)
-                continue;
-            if (x[i] > 0 && isSet(pos - stride[i])) {
-                --x[i];
-                turn(h - unit[i], pos - stride[i], x);
-                ++x[i];
-            }
-            if (x[i] < last[i] && isSet(pos + stride[i])) {
-                ++x[i];
-                turn(h + unit[i], pos + stride[i], x);
-                --x[i];
-            }
+        const std::int64_t pos = positionOf(h);
+        for (Key even = ~h & parityBits; even; even &= even - 1) {
+            const int i = axisAt[__builtin_ctzll(even)];
+            const Key field = h & fieldMask[i];
+            if (field != 0 && isSet(pos - stride[i]))
+                turn(h - unit[i], pos - stride[i]);
+            if (field != lastField[i] && isSet(pos + stride[i]))
+                turn(h + unit[i], pos + stride[i]);
         }
     }
 
     // The turn of a set cell c: when exactly one of its faces is set, both go
     // and the face's cofaces are queued; otherwise c stays and queues its own.
-    void turn(Key c, std::int64_t pos, int* x)
+    // Which face is read first does not matter: only a single one acts.
+    void turn(Key c, std::int64_t pos)
     {
         stats.turn();
-        int found = -1;
-        std::int64_t facePos = 0;
-        for (int j = 0; j < dim; ++j) {
-            if (!(x[j] & 1))
-                continue;
+        Key faceKey = 0;
+        std::int64_t facePos = -1;
+        for (Key odd = c & parityBits; odd; odd &= odd - 1) {
+            const int j = axisAt[__builtin_ctzll(odd)];
             for (int d = -1; d <= 1; d += 2) {
                 const std::int64_t p = pos + d * stride[j];
                 if (!isSet(p))
                     continue;
-                if (found >= 0) {
-                    push(c, pos, x);
+                if (facePos >= 0) {
+                    push(c, pos);
                     return;
                 }
-                found = 2 * j + (d > 0);
                 facePos = p;
+                faceKey = d > 0 ? c + unit[j] : c - unit[j];
             }
         }
-        if (found < 0) {
-            push(c, pos, x);
+        if (facePos < 0) {
+            push(c, pos);
             return;
         }
         clear(pos);
         clear(facePos);
-        const int j = found >> 1;
-        const int d = found & 1 ? 1 : -1;
-        x[j] += d;
-        push(d > 0 ? c + unit[j] : c - unit[j], facePos, x);
-        x[j] -= d;
+        push(faceKey, facePos);
     }
+
+    static constexpr int keyBytes = int(sizeof(Key));
+    int usedBytes;
+    Key parityBits = 0;          // the lowest bit of every field of more than one value
+    Key fieldMask[dim] = {};     // each axis's field, in place
+    Key lastField[dim] = {};     // the last grid point of the axis, in place
+    signed char axisAt[64] = {}; // the axis whose parity bit is this bit
+    std::int64_t bytePosition[keyBytes][256] = {};
 
     const Grid& g;
     const CofaceKeyLayout<dim> layout;
@@ -262,7 +291,13 @@ private:
     KeyQueue<Key> queue; // empty again after every search
 };
 
+// Up to this dimension a turn reads all its neighbours at once and queues its
+// cofaces one by one; above it the faces are read up to the second set, and a
+// turn queues one key for all its cofaces.
+inline constexpr int wholeNeighbourhood = 6;
+
 template <class P_EuclSet, class P_CubCellSetSimplificator>
+template <CofaceSearchPath path>
 std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollapses()
 {
     if (!isClosedUnderFaces())
@@ -277,8 +312,19 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
         return (g.words[base + g.rowWords - 1] >> used) == 0;
     });
     const CofaceKeyLayout<dim> keys(g, paddingClear ? this->actualBitWidth0 : g.width[0]);
-    return keys.bits <= 32 ? sweepVertices(g, CofaceSearch<dim, std::uint32_t>(g, keys))
-                           : sweepVertices(g, CofaceSearch<dim, std::uint64_t>(g, keys));
+    const bool wide = keys.bits > 32;
+    if constexpr (path == CofaceSearchPath::neighbourhood ||
+                  (path == CofaceSearchPath::byDimension && dim <= wholeNeighbourhood))
+        return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, true>(g, keys))
+                    : sweepVertices(g, CofaceSearch<dim, std::uint32_t, true>(g, keys));
+    else if (path == CofaceSearchPath::records ||
+             (path == CofaceSearchPath::byDimension &&
+              CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, std::int64_t(this->cardinality()))))
+        return wide ? sweepVertices(g, CofaceRecordSearch<dim, std::uint64_t>(g, keys))
+                    : sweepVertices(g, CofaceRecordSearch<dim, std::uint32_t>(g, keys));
+    else
+        return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, false>(g, keys))
+                    : sweepVertices(g, CofaceSearch<dim, std::uint32_t, false>(g, keys));
 }
 
 // Search is a CofaceSearch of this grid.

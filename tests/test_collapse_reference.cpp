@@ -1,19 +1,24 @@
 // Both collapses against a literal, cell-by-cell rendering of their sweeps
 // and of the breadth-first search kept here as the oracle: the set left after
-// each pass (and so every printed count) must be the reference's, on random
-// closed sets of dimensions 2 to 6, on sets after face collapses and on
-// shells. Small sets whose result depends on the order of the sweep pin the
+// each pass (and so every printed count) must be the reference's, for both
+// forms of the coface search, on random closed sets of dimensions 2 to 8, on
+// sets after face collapses and on shells. Small sets whose result depends on the order of the sweep pin the
 // order itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
+#include <string>
 #include <vector>
 
 #include "cellsets/CubCellSetT.h"
+#include "cellsets/readCubCellSet.h"
 #include "tests/test_collapse_support.h"
 #include "tests/test_cubcellset_cells.h"
 
@@ -105,29 +110,48 @@ struct Reference {
         return count;
     }
 
+    // Two shortcuts that look harmless and are not, kept to show it:
+    // not queuing a cell already waiting in the queue, and skipping the turn
+    // of a cell when nothing was removed since its last turn in the search.
+    enum class Shortcut { none, skipWaiting, skipUnchangedRepeat };
+    Shortcut shortcut = Shortcut::none;
+    std::vector<std::pair<Coords, Coords>> removed; // (coface, face), in order
+
     void search(const Coords& v)
     {
         std::deque<Coords> queue;
+        std::map<Coords, int> waiting;
+        std::map<Coords, std::size_t> lastTurn;
         cells.erase(v);
         queue.push_back(v);
         bool first = true;
         while (!queue.empty()) {
             const Coords c = queue.front();
             queue.pop_front();
+            --waiting[c];
             if (!first && !has(c))
                 continue;
+            if (shortcut == Shortcut::skipUnchangedRepeat) {
+                const auto last = lastTurn.find(c);
+                if (last != lastTurn.end() && last->second == removed.size())
+                    continue;
+                lastTurn[c] = removed.size();
+            }
             first = false;
             Coords f;
             std::vector<Coords> list;
             if (single(c, 1, f)) {
                 cells.erase(c);
                 cells.erase(f);
+                removed.emplace_back(c, f);
                 list = neighbours(f, 0);
             } else
                 list = neighbours(c, 0);
             for (const Coords& y : list)
-                if (has(y))
+                if (has(y) && !(shortcut == Shortcut::skipWaiting && waiting[y] > 0)) {
                     queue.push_back(y);
+                    ++waiting[y];
+                }
         }
     }
 
@@ -155,32 +179,48 @@ template <int dim>
 Reference referenceOf(const CubCellSet<dim>& s)
 {
     const CellList cells = cellsOf(s);
-    return Reference{Cells(cells.begin(), cells.end()), Coords(s.paddedBitWidth, s.paddedBitWidth + dim)};
+    Reference r;
+    r.cells = Cells(cells.begin(), cells.end());
+    r.width = Coords(s.paddedBitWidth, s.paddedBitWidth + dim);
+    return r;
 }
 
 // Face collapses, then coface collapses, on the set and on the reference,
 // and coface collapses alone on a second copy: after each pass the two agree.
-template <int dim>
-void checkAgainstReference(const std::vector<int>& widths, const CellList& cells)
+template <int dim, CofaceSearchPath path>
+void checkPathAgainstReference(const std::vector<int>& widths, const CellList& cells)
 {
+    SCOPED_TRACE(path == CofaceSearchPath::neighbourhood ? "neighbourhood path"
+                 : path == CofaceSearchPath::keyPerTurn  ? "key-per-turn path"
+                                                         : "record path");
     auto s = makeSet<dim>(widths, cells);
     Reference r = referenceOf(*s);
     ASSERT_TRUE(s->isClosedUnderFaces());
     EXPECT_EQ(s->freeFaceCollapses(), r.freeFaceCollapses());
     ASSERT_EQ(cellsOf(*s), r.list());
-    EXPECT_EQ(s->freeCofaceCollapses(), r.freeCofaceCollapses());
+    EXPECT_EQ(s->template freeCofaceCollapses<path>(), r.freeCofaceCollapses());
     ASSERT_EQ(cellsOf(*s), r.list());
 
     auto t = makeSet<dim>(widths, cells);
     Reference rt = referenceOf(*t);
-    EXPECT_EQ(t->freeCofaceCollapses(), rt.freeCofaceCollapses());
+    EXPECT_EQ(t->template freeCofaceCollapses<path>(), rt.freeCofaceCollapses());
     ASSERT_EQ(cellsOf(*t), rt.list());
 }
 
-// Closures of random cells in a grid of random odd widths: some sparse
-// (paths and thin pieces), some dense (solid with holes).
+// Both forms of the search, whichever the dimension would choose.
 template <int dim>
-void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
+void checkAgainstReference(const std::vector<int>& widths, const CellList& cells)
+{
+    checkPathAgainstReference<dim, CofaceSearchPath::neighbourhood>(widths, cells);
+    checkPathAgainstReference<dim, CofaceSearchPath::keyPerTurn>(widths, cells);
+    checkPathAgainstReference<dim, CofaceSearchPath::records>(widths, cells);
+}
+
+// Closures of random cells in a grid of random odd widths: some sparse
+// (paths and thin pieces), some dense (solid with holes); at most
+// maxClosures of them, which keeps the reference quick in high dimensions.
+template <int dim>
+void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent, int maxClosures = 1 << 30)
 {
     std::mt19937 rng(seed);
     for (int round = 0; round < rounds; ++round) {
@@ -194,7 +234,7 @@ void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
             cellsInGrid *= widths[i];
         }
         CellList cells;
-        const int n = 1 + int(rng() % (cellsInGrid / (round % 3 == 0 ? 20 : 3) + 1));
+        const int n = std::min(maxClosures, 1 + int(rng() % (cellsInGrid / (round % 3 == 0 ? 20 : 3) + 1)));
         for (int k = 0; k < n; ++k) {
             addRandomClosure(cells, widths, rng);
         }
@@ -202,13 +242,59 @@ void checkRandomSets(std::uint32_t seed, int rounds, int maxExtent)
     }
 }
 
-TEST(CollapseReference, RandomClosedSetsOfDimensionsTwoToSix)
+TEST(CollapseReference, RandomClosedSetsOfDimensionsTwoToEight)
 {
     checkRandomSets<2>(21, 60, 12);
     checkRandomSets<3>(22, 40, 5);
     checkRandomSets<4>(23, 30, 3);
     checkRandomSets<5>(24, 20, 2);
     checkRandomSets<6>(25, 12, 2);
+    checkRandomSets<7>(26, 6, 2, 100);
+    checkRandomSets<8>(27, 4, 2, 40);
+}
+
+// The default form of the search against each form by name: the same cells
+// left on the same sets, in the dimensions where the choice changes.
+template <int dim>
+void checkDefaultPath(std::uint32_t seed, int rounds)
+{
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "dim " << dim << " round " << round);
+        const std::vector<int> widths(dim, 5);
+        CellList cells;
+        const int n = 1 + int(rng() % 600);
+        for (int k = 0; k < n; ++k)
+            addRandomClosure(cells, widths, rng);
+        if (round % 2) {
+            // Shaved first, as in the engine.
+            auto shaved = makeSet<dim>(widths, cells);
+            shaved->freeFaceCollapses();
+            cells = cellsOf(*shaved);
+        }
+        auto byDimension = makeSet<dim>(widths, cells);
+        auto single = makeSet<dim>(widths, cells);
+        auto keys = makeSet<dim>(widths, cells);
+        auto records = makeSet<dim>(widths, cells);
+        const std::int64_t searches = byDimension->freeCofaceCollapses();
+        EXPECT_EQ(single->template freeCofaceCollapses<CofaceSearchPath::neighbourhood>(), searches);
+        EXPECT_EQ(keys->template freeCofaceCollapses<CofaceSearchPath::keyPerTurn>(), searches);
+        EXPECT_EQ(records->template freeCofaceCollapses<CofaceSearchPath::records>(), searches);
+        const CellList left = cellsOf(*byDimension);
+        EXPECT_EQ(cellsOf(*single), left);
+        EXPECT_EQ(cellsOf(*keys), left);
+        EXPECT_EQ(cellsOf(*records), left);
+    }
+}
+
+TEST(CollapseReference, BothSearchFormsAgreeInDimensionsThreeToEight)
+{
+    checkDefaultPath<3>(31, 20);
+    checkDefaultPath<4>(32, 20);
+    checkDefaultPath<5>(33, 15);
+    checkDefaultPath<6>(34, 10);
+    checkDefaultPath<7>(35, 8);
+    checkDefaultPath<8>(36, 5);
 }
 
 // The boundary of a box of unit cubes: every cell of the closed box but the
@@ -235,6 +321,16 @@ void checkShell(const std::vector<int>& extent)
     checkAgainstReference<dim>(widths, shell);
 }
 
+// Above 8-D the grids are of width 3 or so, and the sets sparse enough for the
+// literal search.
+TEST(CollapseReference, RandomClosedSetsOfDimensionsNineToTwelve)
+{
+    checkRandomSets<9>(28, 4, 1, 30);
+    checkRandomSets<10>(29, 3, 1, 20);
+    checkRandomSets<11>(30, 2, 1, 12);
+    checkRandomSets<12>(31, 2, 1, 8);
+}
+
 TEST(CollapseReference, ShellsOfBoxes)
 {
     checkShell<2>({3, 2});
@@ -244,6 +340,44 @@ TEST(CollapseReference, ShellsOfBoxes)
     checkShell<4>({2, 1, 2, 1});
     checkShell<5>({1, 1, 1, 1, 1});
     checkShell<6>({1, 1, 1, 1, 1, 1});
+    checkShell<7>({1, 1, 1, 1, 1, 1, 1});
+    checkShell<7>({2, 1, 1, 2, 1, 1, 1});
+    checkShell<8>({1, 1, 1, 1, 1, 1, 1, 1});
+    checkShell<9>({1, 1, 1, 1, 1, 1, 1, 1, 1});
+}
+
+TEST(CollapseReference, ShellOfTheTenDimensionalUnitCube)
+{
+    checkShell<10>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+}
+
+// The boundaries of the unit 11- and 12-cube take the literal search too long
+// (38 million and 659 million turns): there the record form is held to the
+// key-per-turn form, which the reference pins above, with and without the
+// face collapses first (they remove nothing from a shell).
+template <int dim>
+void checkShellForms()
+{
+    SCOPED_TRACE(dim);
+    const std::vector<int> widths(dim, 3);
+    CellList box, shell;
+    addBox(box, Coords(dim, 0), Coords(dim, 2));
+    for (const Coords& x : box)
+        if (x != Coords(dim, 1))
+            shell.insert(x);
+    auto keys = makeSet<dim>(widths, shell);
+    auto records = makeSet<dim>(widths, shell);
+    EXPECT_EQ(records->freeFaceCollapses(), 0);
+    EXPECT_EQ(keys->template freeCofaceCollapses<CofaceSearchPath::keyPerTurn>(), 1);
+    EXPECT_EQ(records->template freeCofaceCollapses<CofaceSearchPath::records>(), 1);
+    EXPECT_EQ(records->cardinality(), 2u);
+    EXPECT_EQ(cellsOf(*records), cellsOf(*keys));
+}
+
+TEST(CollapseReference, RecordFormOnTheElevenAndTwelveDimensionalShells)
+{
+    checkShellForms<11>();
+    checkShellForms<12>();
 }
 
 // An L-shaped path whose first vertex in storage order, (2,0), is not its
@@ -308,6 +442,88 @@ TEST(CollapseReference, CellsInThePaddingColumnsTakePartInTheSearch)
     ASSERT_TRUE(s->isClosedUnderFaces());
     EXPECT_EQ(s->freeCofaceCollapses(), r.freeCofaceCollapses());
     EXPECT_EQ(cellsOf(*s), r.list());
+}
+
+// The counts of the level-3 transcripts of the 7-D and 8-D fixtures
+// (tests/test_engine_e2e.cpp) are the literal collapses' too: the reference
+// shaves the 7-D set itself, and takes the coface pass of both from the set
+// the face collapses leave.
+template <int dim>
+void checkFixtureCounts(const char* name, bool referenceShaves, std::int64_t shaved, std::int64_t coreduced)
+{
+    SCOPED_TRACE(name);
+    const std::string file = std::string(ZORVAT_TEST_DATA) + "/engine/" + name;
+    CRef<CubCellSet<dim>> set = readCubCellSet<dim>(file.c_str());
+    CubCellSet<dim>& s = set();
+    if (referenceShaves) {
+        Reference whole = referenceOf(s);
+        whole.freeFaceCollapses();
+        EXPECT_EQ(std::int64_t(whole.cells.size()), shaved);
+    }
+    s.freeFaceCollapses();
+    ASSERT_EQ(std::int64_t(s.cardinality()), shaved);
+    Reference r = referenceOf(s);
+    EXPECT_EQ(s.freeCofaceCollapses(), r.freeCofaceCollapses());
+    EXPECT_EQ(cellsOf(s), r.list());
+    EXPECT_EQ(std::int64_t(r.cells.size()), coreduced);
+}
+
+TEST(CollapseReference, TranscriptCountsInSevenAndEightDimensions)
+{
+    checkFixtureCounts<7>("random_7d.bmd", true, 19955, 85);
+    checkFixtureCounts<8>("random_8d.bmd", false, 79858, 970);
+}
+
+// The shortcuts of the reference change the removals; the search must not
+// take them. Both sets are closed and nothing is shaved first.
+
+template <int dim>
+std::vector<std::pair<Coords, Coords>> removalsOf(const CellList& cells, Reference::Shortcut shortcut)
+{
+    std::vector<int> widths(dim, 0);
+    for (const Coords& x : cells)
+        for (int i = 0; i < dim; ++i)
+            widths[i] = std::max(widths[i], x[i] + 1);
+    auto s = makeSet<dim>(widths, cells);
+    Reference r = referenceOf(*s);
+    r.shortcut = shortcut;
+    r.freeCofaceCollapses();
+    if (shortcut == Reference::Shortcut::none) {
+        s->freeCofaceCollapses();
+        EXPECT_EQ(cellsOf(*s), r.list());
+    }
+    return r.removed;
+}
+
+TEST(CollapseReference, NotQueuingACellAlreadyWaitingChangesTheTwelfthRemoval)
+{
+    CellList cube;
+    addBox(cube, {0, 0, 0}, {2, 2, 2});
+    const auto literal = removalsOf<3>(cube, Reference::Shortcut::none);
+    const auto shortcut = removalsOf<3>(cube, Reference::Shortcut::skipWaiting);
+    ASSERT_EQ(literal.size(), 13u);
+    ASSERT_GE(shortcut.size(), 12u);
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(shortcut[k], literal[k]) << k;
+    EXPECT_NE(shortcut[11], literal[11]);
+}
+
+// The six unit cubes with lower corners (1,1,0), (0,1,1), (1,2,1), (1,0,2),
+// (1,1,2), (2,1,2): with the turn skipped, an edge goes at another place in
+// the order of removals.
+TEST(CollapseReference, SkippingAnUnchangedRepeatedTurnChangesTheRemovals)
+{
+    CellList cubes;
+    for (const Coords& corner : std::vector<Coords>{{1, 1, 0}, {0, 1, 1}, {1, 2, 1}, {1, 0, 2}, {1, 1, 2}, {2, 1, 2}})
+        addBox(cubes, {2 * corner[0], 2 * corner[1], 2 * corner[2]},
+               {2 * corner[0] + 2, 2 * corner[1] + 2, 2 * corner[2] + 2});
+    const auto literal = removalsOf<3>(cubes, Reference::Shortcut::none);
+    const auto shortcut = removalsOf<3>(cubes, Reference::Shortcut::skipUnchangedRepeat);
+    ASSERT_EQ(literal.size(), 65u);
+    ASSERT_EQ(shortcut.size(), 65u);
+    EXPECT_NE(shortcut, literal);
+    EXPECT_EQ(literal[62], std::make_pair(Coords{3, 1, 5}, Coords{4, 1, 5}));
+    EXPECT_EQ(shortcut[64], literal[62]);
 }
 
 } // namespace

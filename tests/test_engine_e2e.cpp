@@ -149,4 +149,52 @@ TEST(EngineTranscript, Level3WithTorsionReportsTheSmithStep)
     EXPECT_TRUE(std::regex_match(maskTimes(run.report), lines)) << run.report;
 }
 
+// Above 6-D the coface search takes another form; these transcripts, written
+// from a trusted build, pin its result on random full cubes in 3^7 and 3^8
+// boxes (the face and coface counts are the literal collapses' as well,
+// tests/test_collapse_reference.cpp). The order of the turns decides them.
+struct HighDimTranscript {
+    const char* file;
+    const char* counts;    // from "Found" to the pairs line, times masked
+    const char* homology;  // the lines between the banner and the last one
+};
+
+const HighDimTranscript highDimTranscripts[] = {
+    {"random_7d.bmd",
+     "Found 719121 cells with enclosing box: (7 7 7 7 7 7 7 )\n"
+     "Covering is: 87%\n"
+     "Starting shaving via free face collapses.\n"
+     "Reduced in T to 19955 cells.\n"
+     "Starting free coface collapses.\n"
+     "Reduced in T to 85 cells.\n"
+     "Reducible chain complex (over Z) construction of CubCelSet completed in T\n"
+     "Algebraic reductions (AGR) of 41 pairs in T\n",
+     "  H^0 = Z^1\n  H^1 = 0\n  H^2 = 0\n  H^3 = 0\n  H^4 = Z^2\n"},
+    {"random_8d.bmd",
+     "Found 5153490 cells with enclosing box: (7 7 7 7 7 7 7 7 )\n"
+     "Covering is: 89%\n"
+     "Starting shaving via free face collapses.\n"
+     "Reduced in T to 79858 cells.\n"
+     "Starting free coface collapses.\n"
+     "Reduced in T to 970 cells.\n"
+     "Reducible chain complex (over Z) construction of CubCelSet completed in T\n"
+     "Algebraic reductions (AGR) of 483 pairs in T\n",
+     "  H^0 = Z^1\n  H^1 = 0\n  H^2 = 0\n  H^3 = 0\n  H^4 = 0\n  H^5 = Z^3\n"},
+};
+
+TEST(EngineTranscript, Level3InSevenAndEightDimensions)
+{
+    for (const HighDimTranscript& t : highDimTranscripts) {
+        SCOPED_TRACE(t.file);
+        const testsupport::RunResult run = runZorvat(t.file, 3);
+        std::string expected = std::regex_replace(t.counts, std::regex("in T"), "in " + T);
+        expected += "Fully reduced, Smith diagonalization not needed \n" + bannerLine() + "\n\n" + t.homology +
+                    "\nQV homology algorithm finished in " + T + "\n";
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(maskTimes(run.console), expected);
+        EXPECT_EQ(maskTimes(run.report), expected);
+    }
+}
+
 }  // namespace
