@@ -63,17 +63,20 @@ public:
     // that the machine cannot hold.
     void checkSizes() const
     {
-        std::uint64_t cells = 0;
+        std::uint64_t cells = 0, mostIncidences = 0;
         for (int q = 0; q <= dim; ++q) {
             if (generators[q] > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
                 throw std::runtime_error("The chain complex of this set has " + std::to_string(generators[q]) +
                                          " generators of dimension " + std::to_string(q) + "; at most " +
                                          std::to_string(std::numeric_limits<int>::max()) + " are possible");
             cells += generators[q];
+            mostIncidences += 2 * std::uint64_t(q) * generators[q];
         }
+        // The faces are counted only when the most they could be would not fit.
         const long double gridBytes = static_cast<long double>(grid.wordCount) * sizeof(Word);
-        requireMemory("The chain complex of this set, with its cell grid",
-                      gridBytes + complexBytes(cells, countIncidences()));
+        if (gridBytes + complexBytes(cells, mostIncidences) > static_cast<long double>(machineMemoryBytes()))
+            requireMemory("The chain complex of this set, with its cell grid",
+                          gridBytes + complexBytes(cells, countIncidences()));
     }
 
     void fill(ReducibleFreeChainComplex::Filler& filler)
@@ -275,6 +278,9 @@ private:
     void linkCells(ReducibleFreeChainComplex::Filler& filler)
     {
         ChainEntry boundary[2 * dim], coboundary[2 * dim];
+        // The neighbours on one side along one axis follow the cells in
+        // storage order, several to a word.
+        std::vector<WordRanks::Cursor> lower(dim, WordRanks::Cursor(*ranks)), upper = lower;
         std::size_t k = 0;
         forEachCell([&](std::int64_t pos, std::size_t, const int* x) {
             // Across the k-th odd axis the lower face gets -(-1)^k and the
@@ -292,7 +298,10 @@ private:
             // after this one in storage order.
             const std::size_t rankHere = k;
             auto neighbourId = [&](int i, int side) {
-                return idOf[i != 0 ? rank(pos + side * grid.bitStride[i]) : side < 0 ? rankHere - 1 : rankHere + 1];
+                if (i == 0)
+                    return idOf[side < 0 ? rankHere - 1 : rankHere + 1];
+                WordRanks::Cursor& cursor = side < 0 ? lower[i] : upper[i];
+                return idOf[cursor.rank(pos + side * grid.bitStride[i])];
             };
             for (int i = 0; i < dim; ++i)
                 if (x[i] > 0 && isSet(pos - grid.bitStride[i])) {

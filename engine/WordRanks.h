@@ -52,17 +52,43 @@ public:
     // The set bits of the array.
     std::uint64_t count() const { return count_; }
 
-    // The set bits before position pos (bit pos % 32 of word pos / 32),
-    // whose word must hold a set bit.
-    std::uint32_t rank(std::int64_t pos) const
+    // The set bits in the words before word w, which must hold a set bit.
+    std::uint32_t rankOfWord(std::int64_t w) const
     {
-        const std::int64_t w = pos >> 5;
         const Group& group = groups[static_cast<std::size_t>(w >> 12)];
         const Block& block = blocks[group.firstBlock + maskBitCount(group.mask & below((w >> 6) & 63))];
-        const std::size_t word = block.firstWord + maskBitCount(block.mask & below(w & 63));
-        const Word before = words_[w] & ((Word(1) << (pos & 31)) - 1);
-        return block.rankBefore + offsets[word] + wordBitCount(before);
+        return block.rankBefore + offsets[block.firstWord + maskBitCount(block.mask & below(w & 63))];
     }
+
+    // The set bits before position pos (bit pos % 32 of word pos / 32),
+    // whose word must hold a set bit.
+    std::uint32_t rank(std::int64_t pos) const { return rankOfWord(pos >> 5) + bitsBelow(pos); }
+
+    // The set bits of pos's word below pos.
+    std::uint32_t bitsBelow(std::int64_t pos) const
+    {
+        return wordBitCount(words_[pos >> 5] & ((Word(1) << (pos & 31)) - 1));
+    }
+
+    // The rank of positions that mostly fall in the word of the last one:
+    // that word's rank is kept, and looked up again only for a new word.
+    class Cursor {
+    public:
+        explicit Cursor(const WordRanks& r) : ranks(r) {}
+        std::uint32_t rank(std::int64_t pos)
+        {
+            if ((pos >> 5) != word) {
+                word = pos >> 5;
+                before = ranks.rankOfWord(word);
+            }
+            return before + ranks.bitsBelow(pos);
+        }
+
+    private:
+        const WordRanks& ranks;
+        std::int64_t word = -1;
+        std::uint32_t before = 0;
+    };
 
     // Whether the bit at pos is set. The block mask answers for the words
     // of empty blocks, so a sparse array is read only where it holds bits.
@@ -111,7 +137,9 @@ private:
     static std::uint64_t below(std::int64_t n) { return (std::uint64_t(1) << n) - 1; }
     static std::uint32_t maskBitCount(std::uint64_t m)
     {
-        return wordBitCount(static_cast<std::uint32_t>(m)) + wordBitCount(static_cast<std::uint32_t>(m >> 32));
+        m = m - ((m >> 1) & 0x5555555555555555u);
+        m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
+        return static_cast<std::uint32_t>((((m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Fu) * 0x0101010101010101u) >> 56);
     }
 
     // Bit j for every word j of block b that is not zero.
