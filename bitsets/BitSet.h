@@ -1,7 +1,8 @@
 #pragma once
 // BitSet: an owned, counted array of 32-bit words with a small set algebra.
 // Bit b of a word w is (w >> b) & 1; seen as one bit sequence, bit k is bit
-// k % 32 of word k / 32. Every bit of every word belongs to the set.
+// k % 32 of word k / 32. Every bit of every word belongs to the set. Word
+// and bit counts are 64-bit: a set may hold far more than 2^32 bits.
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bitsets/BitSetIter.h"
+#include "bitsets/MemoryGuard.h"
 #include "shell/Exceptions.h"
 
 // The set bits of one word. Written out, since __builtin_popcount calls a
@@ -31,17 +33,18 @@ std::istream& operator>>(std::istream& in, BitSet& set);
 class BitSet {
 public:
     using Word = std::uint32_t;
-    // A length of this many words or more no longer fits 32 bits as a byte count.
-    static constexpr std::uint32_t lengthLimit = std::uint32_t(1) << 30;
+    // The longest set whose bit count still fits a signed 64-bit (long)
+    // position; a longer one cannot be addressed, whatever the memory.
+    static constexpr std::size_t lengthLimit = std::size_t(PTRDIFF_MAX) / 32;
 
-    BitSet(std::uint32_t length, bool clearWords) : wordCount(length)
+    BitSet(std::size_t length, bool clearWords) : wordCount(length)
     {
         allocateWords();
         if (clearWords)
             clear();
     }
     // Takes over an array from array new; nothing is copied or zeroed.
-    BitSet(std::uint32_t length, Word* takenWords)
+    BitSet(std::size_t length, Word* takenWords)
         : wordCount(length), wordsBegin(takenWords), wordsEnd(takenWords ? takenWords + length : nullptr)
     {
     }
@@ -73,19 +76,23 @@ public:
         return *this;
     }
 
-    // Sets begin and end to null, checks the length and allocates uncleared words.
+    // Sets begin and end to null, checks the length and the machine's memory
+    // and allocates uncleared words.
     void allocateWords()
     {
         wordsBegin = nullptr;
         wordsEnd = nullptr;
-        if (wordCount >= lengthLimit) {
+        if (wordCount > lengthLimit) {
             std::string msg;
             msg << "Requested bitmap length of " << wordCount
-                << " words exceeds the size of long (when counted in bytes)";
+                << " words exceeds the size of long (when counted in bits)";
             throw std::runtime_error(msg);
         }
         if (wordCount == 0)
             return;
+        std::string what;
+        what << "A bitmap of " << wordCount << " words";
+        requireMemory(what, 4.0L * wordCount);
         try {
             wordsBegin = new Word[wordCount];
         } catch (const std::bad_alloc&) {
@@ -102,7 +109,7 @@ public:
             *w = 0;
         return *this;
     }
-    std::uint32_t length() const { return wordCount; }
+    std::size_t length() const { return wordCount; }
     BitSet& complement()
     {
         for (Word* w = wordsBegin; w != wordsEnd; ++w)
@@ -124,7 +131,7 @@ public:
     {
         if (wordCount != other.wordCount)
             throw "Request to compare two bitmaps of different length\n";
-        for (std::uint32_t i = 0; i < wordCount; ++i)
+        for (std::size_t i = 0; i < wordCount; ++i)
             if (wordsBegin[i] != other.wordsBegin[i])
                 return false;
         return true;
@@ -133,7 +140,7 @@ public:
     {
         if (wordCount != other.wordCount)
             throw "Request to compare two bitmaps of different length\n";
-        for (std::uint32_t i = 0; i < wordCount; ++i)
+        for (std::size_t i = 0; i < wordCount; ++i)
             if ((wordsBegin[i] & other.wordsBegin[i]) != wordsBegin[i])
                 return false;
         return true;
@@ -145,7 +152,7 @@ public:
             msg << "Request to assign to a bitmap of different lengths: " << wordCount << " and " << other.wordCount;
             throw std::runtime_error(msg);
         }
-        for (std::uint32_t i = 0; i < wordCount; ++i)
+        for (std::size_t i = 0; i < wordCount; ++i)
             wordsBegin[i] &= ~other.wordsBegin[i];
         return *this;
     }
@@ -153,7 +160,7 @@ public:
     {
         if (wordCount != other.wordCount)
             throw "Request to multiply two bitmaps of different length\n";
-        for (std::uint32_t i = 0; i < wordCount; ++i)
+        for (std::size_t i = 0; i < wordCount; ++i)
             wordsBegin[i] &= other.wordsBegin[i];
         return *this;
     }
@@ -161,7 +168,7 @@ public:
     {
         if (wordCount != other.wordCount)
             throw "Request to add two bitmaps of different length\n";
-        for (std::uint32_t i = 0; i < wordCount; ++i)
+        for (std::size_t i = 0; i < wordCount; ++i)
             wordsBegin[i] |= other.wordsBegin[i];
         return *this;
     }
@@ -204,14 +211,14 @@ public:
     }
 
     // Named apart from the members length(), begin() and end().
-    std::uint32_t wordCount = 0;
+    std::size_t wordCount = 0;
     Word* wordsBegin = nullptr; // null when the set has no words
     Word* wordsEnd = nullptr;   // wordsBegin + wordCount, null with it
 
 private:
     void copyWordsFrom(const BitSet& other)
     {
-        for (std::uint32_t i = 0; i < wordCount; ++i)
+        for (std::size_t i = 0; i < wordCount; ++i)
             wordsBegin[i] = other.wordsBegin[i];
     }
 };
@@ -219,7 +226,7 @@ private:
 // --- BitSetIter members that need the complete BitSet ---
 
 inline BitSetIter::BitSetIter(const BitSet& o) : wIt(o.wordsBegin), bit(0), owner(&o) {}
-inline BitSetIter::BitSetIter(const BitSet& o, std::pair<int, unsigned char> wordAndBit)
+inline BitSetIter::BitSetIter(const BitSet& o, std::pair<std::int64_t, unsigned char> wordAndBit)
     : wIt(o.wordsBegin + wordAndBit.first), bit(wordAndBit.second), owner(&o)
 {
 }
@@ -275,9 +282,7 @@ inline std::istream& operator>>(std::istream& in, BitSet& set)
         bits.push_back(c == '1');
     }
     const std::size_t n = bits.size();
-    const std::uint64_t words = (std::uint64_t(n) + 31) / 32;
-    // Beyond 32 bits the length would wrap before the allocation check sees it.
-    BitSet fresh(words > 0xFFFFFFFFu ? 0xFFFFFFFFu : std::uint32_t(words), true);
+    BitSet fresh(n / 32 + (n % 32 != 0), true);
     for (std::size_t k = 0; k < n; ++k)
         if (bits[k])
             fresh.wordsBegin[k / 32] |= BitSet::Word(1) << (k % 32);

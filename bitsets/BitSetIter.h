@@ -12,7 +12,7 @@ public:
     using Word = std::uint32_t;
 
     explicit BitSetIter(const BitSet& owner);
-    BitSetIter(const BitSet& owner, std::pair<int, unsigned char> wordAndBit);
+    BitSetIter(const BitSet& owner, std::pair<std::int64_t, unsigned char> wordAndBit);
     BitSetIter(const BitSet& owner, Word* const& word);
     // The same word index and bit in owner as other has in its own set.
     BitSetIter(const BitSet& owner, const BitSetIter& other);

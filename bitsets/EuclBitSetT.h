@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -22,7 +23,7 @@
 #include "shell/Exceptions.h"
 
 // P_BitSet: the word bit set it derives from (BitSet): wordsBegin, wordsEnd,
-//   length(), swap, clear, complement, cardinality, the constructors
+//   length(), lengthLimit (the most words it can address), swap, clear, complement, cardinality, the constructors
 //   (length, clear), (length, adopted words) and (other, clear), and
 //   BitSetIter positions whose owner it is.
 // dim: the embedding dimension, 2 to 12.
@@ -48,7 +49,7 @@ public:
     {
         try {
             setWidths(widths);
-            const std::uint32_t length = computeSizes();
+            const std::size_t length = computeSizes();
             computeStrides();
             P_BitSet adopted(length, words);
             P_BitSet::swap(adopted);
@@ -115,7 +116,9 @@ public:
 
     // Sets the layout from the unpadded widths in paddedBitWidth and returns the
     // word count; the caller builds the BitSet of that length and swaps it in.
-    std::uint32_t computeSizes()
+    // Only a length whose bit count overflows a signed 64-bit position is
+    // refused here; whether the words fit the machine is the allocation's test.
+    std::size_t computeSizes()
     {
         for (int i = 0; i < dim; ++i)
             if (paddedBitWidth[i] < 0) {
@@ -134,10 +137,10 @@ public:
         wordDims[0] = paddedBitWidth[0] / 32;
         for (int i = 1; i < dim; ++i)
             wordDims[i] = paddedBitWidth[i];
-        std::uint64_t length = std::uint64_t(wordDims[0]);
+        std::size_t length = std::size_t(wordDims[0]);
         for (int i = 1; i < dim; ++i) {
-            const std::uint64_t w = std::uint32_t(paddedBitWidth[i]);
-            if (length * w > 0xFFFFFFFFu) {
+            const std::size_t w = std::size_t(paddedBitWidth[i]);
+            if (w != 0 && length > P_BitSet::lengthLimit / w) {
                 std::string msg;
                 msg << "Size of unsigned long int is to small to contain the length of the bitmap:\n  "
                     << "paddedBitWidth[" << i << "]=" << paddedBitWidth[i] << " length=" << length << "\n";
@@ -145,7 +148,7 @@ public:
             }
             length *= w;
         }
-        return std::uint32_t(length);
+        return length;
     }
 
     void computeStrides()
@@ -238,7 +241,7 @@ public:
     public:
         explicit BitIter(const BitSetIter& pos) : BitSetIter(pos) {}
         explicit BitIter(const EuclBitSetT& s) : BitSetIter(s) {}
-        BitIter(const EuclBitSetT& s, std::pair<int, unsigned char> wordAndBit) : BitSetIter(s, wordAndBit) {}
+        BitIter(const EuclBitSetT& s, std::pair<std::int64_t, unsigned char> wordAndBit) : BitSetIter(s, wordAndBit) {}
         BitIter(const EuclBitSetT& s, Word* const& word) : BitSetIter(s, word) {}
         BitIter(const EuclBitSetT& s, const BitSetIter& other) : BitSetIter(s, other) {}
         BitIter(const EuclBitSetT& s, std::int64_t wordIndex, int bitNumber) : BitSetIter(s, wordIndex, bitNumber) {}
@@ -510,7 +513,10 @@ public:
     // 1 ns per byte (2 MB bmd in 1.9 ms, 2 MB BMP with its bit reversal in
     // 2.3 ms); the memory is the set itself, checked against the file size
     // before it is allocated.
-    void readBitmapFile(const char* fileName);
+    // checkWidths, when given, sees the file's widths once the file is known
+    // to hold its words and before they are allocated; it throws to refuse.
+    using WidthCheck = std::function<void(const int* widths)>;
+    void readBitmapFile(const char* fileName, const WidthCheck& checkWidths = nullptr);
     void writeBitmapFile(const char* fileName, int fileType) const;
 
     // ---- layout ----
@@ -528,14 +534,14 @@ private:
     void setWidths(const int* widths) { std::copy(widths, widths + dim, paddedBitWidth); }
     void allocateLayout(bool clear)
     {
-        allocateLayout(clear, [](std::uint32_t) {});
+        allocateLayout(clear, [](std::size_t) {});
     }
     // The sizing sequence with a check of the word count before anything is allocated.
-    // CheckLength: callable as void(std::uint32_t words), throwing to refuse.
+    // CheckLength: callable as void(std::size_t words), throwing to refuse.
     template <class CheckLength>
     void allocateLayout(bool clear, CheckLength checkLength)
     {
-        const std::uint32_t length = computeSizes();
+        const std::size_t length = computeSizes();
         checkLength(length);
         computeStrides();
         P_BitSet words(length, clear);
@@ -546,9 +552,10 @@ private:
     // F: callable as void(Word* row, const int* x).
     template <class F>
     void forEachRow(F&& f);
-    void sizeForFile(const int* widths, const char* fileName, std::int64_t dataStart, std::int64_t fileSize);
-    void readBmdFile(const char* fileName);
-    void readBmpFile(const char* fileName);
+    void sizeForFile(const int* widths, const char* fileName, std::int64_t dataStart, std::int64_t fileSize,
+                     const WidthCheck& checkWidths);
+    void readBmdFile(const char* fileName, const WidthCheck& checkWidths);
+    void readBmpFile(const char* fileName, const WidthCheck& checkWidths);
     void writeBmdFile(const char* fileName, int fileType) const;
     void writeBmpFile(const char* fileName) const;
     void clearRowPadding();

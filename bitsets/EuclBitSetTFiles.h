@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bitsets/BmpHeader.h"
+#include "bitsets/MemoryGuard.h"
 #include "shell/Exceptions.h"
 
 namespace bitmapfile {
@@ -118,12 +119,12 @@ inline void finishWriting(std::ofstream& out, const char* fileName)
 } // namespace bitmapfile
 
 template <class P_BitSet, int dim>
-void EuclBitSetT<P_BitSet, dim>::readBitmapFile(const char* fileName)
+void EuclBitSetT<P_BitSet, dim>::readBitmapFile(const char* fileName, const WidthCheck& checkWidths)
 {
     if constexpr (dim == 2)
-        readBmpFile(fileName);
+        readBmpFile(fileName, checkWidths);
     else
-        readBmdFile(fileName);
+        readBmdFile(fileName, checkWidths);
 }
 
 template <class P_BitSet, int dim>
@@ -136,14 +137,18 @@ void EuclBitSetT<P_BitSet, dim>::writeBitmapFile(const char* fileName, int fileT
 }
 
 // The words of a set of these widths, cleared, once the file is known to hold
-// them after its first `dataStart` bytes.
+// them after its first `dataStart` bytes and the caller's check and the
+// machine's memory allow them.
 template <class P_BitSet, int dim>
 void EuclBitSetT<P_BitSet, dim>::sizeForFile(const int* widths, const char* fileName, std::int64_t dataStart,
-                                             std::int64_t fileSize)
+                                             std::int64_t fileSize, const WidthCheck& checkWidths)
 {
     setWidths(widths);
-    allocateLayout(true, [&](std::uint32_t length) {
+    allocateLayout(true, [&](std::size_t length) {
         bitmapfile::checkNotTruncated(fileName, dataStart + 4 * std::int64_t(length), fileSize);
+        if (checkWidths)
+            checkWidths(widths);
+        requireMemory("The bitmap of this file", 4.0L * length);
     });
 }
 
@@ -159,7 +164,7 @@ void EuclBitSetT<P_BitSet, dim>::clearRowPadding()
 }
 
 template <class P_BitSet, int dim>
-void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName)
+void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName, const WidthCheck& checkWidths)
 {
     if constexpr (dim >= 3) {
         std::ifstream in(fileName, std::ios::binary);
@@ -171,7 +176,7 @@ void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName)
         for (int i = 1; i < dim; ++i)
             widths[i] = header.sizes[i];
         EuclBitSetT fileSet(0, false);
-        fileSet.sizeForFile(widths, fileName, BmpHeader<dim>::byteSize, fileSize);
+        fileSet.sizeForFile(widths, fileName, BmpHeader<dim>::byteSize, fileSize, checkWidths);
         bitmapfile::readWords(in, fileSet.wordsBegin, fileSet.length(), fileName);
         fileSet.clearRowPadding();
         swap(fileSet);
@@ -179,7 +184,7 @@ void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName)
 }
 
 template <class P_BitSet, int dim>
-void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
+void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName, const WidthCheck& checkWidths)
 {
     std::ifstream in(fileName, std::ios::binary);
     const std::int64_t fileSize = bitmapfile::fileSizeOf(in);
@@ -209,7 +214,7 @@ void EuclBitSetT<P_BitSet, dim>::readBmpFile(const char* fileName)
     }
     const int widths[dim] = {header.width, int(rows)}; // dim is 2 whenever this runs
     EuclBitSetT picture(0, false);
-    picture.sizeForFile(widths, fileName, start, fileSize);
+    picture.sizeForFile(widths, fileName, start, fileSize, checkWidths);
     in.seekg(start);
     bitmapfile::readWords(in, picture.wordsBegin, picture.length(), fileName);
     if (topDown)

@@ -44,9 +44,10 @@ std::string memorySizeText(long double bytes)
         std::snprintf(text, sizeof text, "%.0Lf bytes", bytes);
         return text;
     }
+    // A value that would print as 1024.0 takes the next unit.
     int unit = 0;
     bytes /= 1024;
-    while (bytes >= 1024 && unit + 1 < int(sizeof units / sizeof *units)) {
+    while (bytes >= 1023.95L && unit + 1 < int(sizeof units / sizeof *units)) {
         bytes /= 1024;
         ++unit;
     }

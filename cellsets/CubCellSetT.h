@@ -14,6 +14,7 @@
 
 #include "bitsets/BitSet.h"
 #include "bitsets/EuclBitSetT.h"
+#include "bitsets/MemoryGuard.h"
 #include "cellsets/CellGrid.h"
 
 template <class ESET>
@@ -92,6 +93,21 @@ public:
     // missing.
     bool isClosedUnderFaces() const;
 
+    // The widths 2 n[i] + 1 of the cell grid over a box of n[i] unit cubes
+    // along each axis, refused before anything is allocated when a width
+    // leaves the int range or the grid's words exceed the machine's memory.
+    // N: an integer type.
+    template <class N>
+    static void cellGridWidths(const N* n, int* widths)
+    {
+        long double words = 1;
+        for (int i = 0; i < dim; ++i) {
+            widths[i] = gridWidth(n[i]);
+            words *= i == 0 ? (std::int64_t(widths[0]) + 31) / 32 : widths[i];
+        }
+        requireMemory("The cell grid of this set", 4 * words);
+    }
+
 private:
     static int gridWidth(std::int64_t extent)
     {
@@ -108,10 +124,9 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const P_EuclSet& 
 {
     int widths[dim];
     std::int64_t n[dim];
-    for (int i = 0; i < dim; ++i) {
+    for (int i = 0; i < dim; ++i)
         n[i] = i == 0 ? fullCubes.actualBitWidth0 : fullCubes.paddedBitWidth[i];
-        widths[i] = gridWidth(n[i]);
-    }
+    cellGridWidths(n, widths);
     CubCellSetT cells(widths, true);
     const Grid target(cells);
     const CellGrid<dim> source(fullCubes);
@@ -176,9 +191,11 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const RepSet<ESET
                                      "incorrect embedding dimension");
     int lower[dim] = {}, upper[dim] = {};
     set.enclosingBox(lower, upper);
-    int widths[dim];
+    std::int64_t extent[dim];
     for (int i = 0; i < dim; ++i)
-        widths[i] = gridWidth(std::int64_t(upper[i]) - lower[i]);
+        extent[i] = std::int64_t(upper[i]) - lower[i];
+    int widths[dim];
+    cellGridWidths(extent, widths);
     CubCellSetT cells(widths, true);
     const Grid g(cells);
 

@@ -38,6 +38,20 @@ void rereadAsSet(std::ifstream& file, std::streampos start, CubCellSet<dim>& res
     result.swap(built);
 }
 
+// Refuses a box of full cubes whose cell grid cannot be built, before the
+// bits of the cubes are allocated.
+template <int dim>
+void checkCubeBox(const int* widths)
+{
+    // A box of width 0 holds no cube, and so no grid; a negative width is
+    // left to the bit set, whose message names it.
+    for (int i = 0; i < dim; ++i)
+        if (widths[i] <= 0)
+            return;
+    int gridWidths[dim];
+    CubCellSet<dim>::cellGridWidths(widths, gridWidths);
+}
+
 // The cells of the full cubes, each with all its faces. A set without cubes
 // leaves the result empty, so its box, however large it is declared, never
 // becomes a grid of cells.
@@ -62,7 +76,7 @@ void readTextFile(const char* fileName, std::ios_base::iostate stateAfterProbe, 
     enum class Reread { none, asCubes, asCells } reread = Reread::none;
     try {
         EuclBitSetT<BitSet, dim> cubes(0, true);
-        file >> cubes;
+        CubeFileReader<BitSet, dim>(file, cubes, checkCubeBox<dim>).read();
         buildFromCubes(cubes, result);
     } catch (const std::ios_base::failure&) {
         reread = Reread::asCells;
@@ -115,7 +129,7 @@ CRef<CubCellSet<dim>> readCubCellSet(const char* fileName)
         result().swap(read);
     } else if (first == 'B') {
         EuclBitSetT<BitSet, dim> cubes(0, true);
-        cubes.readBitmapFile(fileName);
+        cubes.readBitmapFile(fileName, loader::checkCubeBox<dim>);
         loader::buildFromCubes(cubes, result());
     } else {
         loader::readTextFile<dim>(fileName, stateAfterProbe, result());

@@ -9,14 +9,17 @@
 // The streams behave as the reader expects: a failed extraction stores
 // nothing and the reading goes on with the last character and number read.
 // Where that would never end, the reading stops with a std::runtime_error.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bitsets/EuclBitSetT.h"
@@ -67,8 +70,14 @@ template <class P_BitSet, int dim>
 class CubeFileReader {
 public:
     using EuclSet = EuclBitSetT<P_BitSet, dim>;
+    // Called with the widths of the box of full cubes, once they are known and
+    // before the bit set of the box is allocated; it throws to refuse the box.
+    using BoxCheck = std::function<void(const int* widths)>;
 
-    CubeFileReader(std::istream& is, EuclSet& target) : is(is), in(is), target(target) {}
+    CubeFileReader(std::istream& is, EuclSet& target, BoxCheck checkBox = nullptr)
+        : is(is), in(is), target(target), checkBox(std::move(checkBox))
+    {
+    }
 
     void read()
     {
@@ -111,6 +120,16 @@ private:
 
     void importCubes(const RepSet<ElementaryCube>& cubes)
     {
+        // Only a set of full cubes becomes the box; any other is refused by
+        // the import and read again by the caller with a grid of its own.
+        if (checkBox && !cubes.empty() && cubes.embDim() == dim &&
+            std::all_of(cubes.begin(), cubes.end(), [](const ElementaryCube& c) { return c.dimension() == dim; })) {
+            int lower[dim], upper[dim], widths[dim];
+            cubes.cubeIndexBox(lower, upper);
+            for (int i = 0; i < dim; ++i)
+                widths[i] = int(std::min<std::int64_t>(std::int64_t(upper[i]) - lower[i] + 1, INT_MAX));
+            checkBox(widths);
+        }
         EuclSet built(0, true);
         built.importRepSetOfElementaryCube(cubes);
         target.swap(built);
@@ -201,6 +220,14 @@ private:
         }
         if (boxPass)
             findBox(lineNo);
+        else if (!cubeAhead()) {
+            // A box without cubes: the empty set, with no words for the box.
+            EuclSet none(0, true);
+            target.swap(none);
+            return;
+        }
+        if (checkBox)
+            checkBox(sizes.data());
         EuclSet built(sizes.data(), true);
         target.swap(built);
         readCubes(boxPass ? 0 : lineNo);
@@ -321,6 +348,9 @@ private:
         }
     }
 
+    // Whether a '(' follows, with the text before it skipped.
+    bool cubeAhead() { return skipToOpening() == '(' && !is.eof(); }
+
     // Skips everything before the next '(' and puts that '(' back; returns
     // the last character taken.
     char skipToOpening()
@@ -369,6 +399,7 @@ private:
     std::istream& is;
     CommentSkippingReader in;
     EuclSet& target;
+    BoxCheck checkBox;
     std::streampos entry;
     std::vector<int> sizes, offsets;
     std::int64_t cubeCount = 0;

@@ -1,11 +1,13 @@
 // Word bit set and its position iterator.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "bitsets/BitSet.h"
+#include "bitsets/MemoryGuard.h"
 #include "tests/test_bitset_support.h"
 
 namespace {
@@ -35,12 +37,24 @@ TEST(BitSet, SetWithoutWords)
     EXPECT_EQ(it.wIt, nullptr);
 }
 
+// Only a length whose bit count no signed 64-bit position holds is refused
+// for its length; below that the machine's memory decides, before anything
+// is allocated.
 TEST(BitSet, LengthLimit)
 {
-    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(1u << 30, false); }),
-              "Requested bitmap length of 1073741824 words exceeds the size of long (when counted in bytes)");
-    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(0xFFFFFFFFu, true); }),
-              "Requested bitmap length of 4294967295 words exceeds the size of long (when counted in bytes)");
+    EXPECT_EQ(BitSet::lengthLimit, std::size_t(288230376151711743u));
+    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(BitSet::lengthLimit + 1, false); }),
+              "Requested bitmap length of 288230376151711744 words exceeds the size of long (when counted in bits)");
+    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(SIZE_MAX, true); }),
+              "Requested bitmap length of 18446744073709551615 words exceeds the size of long (when counted in bits)");
+    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(BitSet::lengthLimit, false); }).substr(0, 51),
+              "A bitmap of 288230376151711743 words needs 1.0 EiB;");
+    // 2^30 words, once beyond a 32-bit byte count, are refused by the memory alone.
+    const std::uint64_t before = setMachineMemoryBytes(std::uint64_t(1) << 30);
+    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(std::size_t(1) << 30, false); }),
+              "A bitmap of 1073741824 words needs 4.0 GiB; this machine has 1.0 GiB");
+    EXPECT_EQ(thrownText<std::runtime_error>([] { BitSet s(std::size_t(1) << 28, true); }), "no exception");
+    setMachineMemoryBytes(before);
 }
 
 TEST(BitSet, CopiesOwnTheirWords)

@@ -59,9 +59,9 @@ TEST(ImportRepSet, RefusedSetsLeaveTheTargetAlone)
     Set3 t(0, false);
     t.importRepSetOfElementaryCube(cubes("{[0,1]x[0,1]x[0,1]}"));
     EXPECT_EQ(t.cardinality(), 1);
-    // A box far beyond any length in words.
+    // A box far beyond the machine's memory (1.1 PiB of words) is refused before it is allocated.
     EXPECT_NE(thrownText<std::runtime_error>([&] { s.importRepSetOfElementaryCube(cubes("{[0,1]x[0,1],[99999999,100000000]x[99999999,100000000]}")); })
-                  .find("Size of unsigned long int is to small"),
+                  .find("words needs 1.1 PiB; this machine has "),
               std::string::npos);
 }
 

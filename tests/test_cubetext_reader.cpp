@@ -114,7 +114,7 @@ TEST(CubeFileReader, ListForm)
         {"(-1,-1)\n(0,0)", {2, 2}, {{0, 0}, {1, 1}}},
         {"(1,2)(1,2)", {1, 1}, {{0, 0}}},
         {"some text\n( 3 , 4 )\t( 4,4 )", {2, 1}, {{0, 0}, {1, 0}}},
-        {"d 2\nb 4 4\n", {4, 4}, {}},
+        {"d 2\nb 4 4\n", {0, 0}, {}}, // no cube: no words for the box
         {"d 2\nb 4 4\n(3,0) (0,3)", {4, 4}, {{3, 0}, {0, 3}}},
         {"dimension 2\n(0,0)", {1, 1}, {{0, 0}}},
         {"d 2 b 40 2 (39,1)", {40, 2}, {{39, 1}}},
@@ -195,20 +195,21 @@ TEST(CubeFileReader, ReadsThatFindNothingEnd)
 }
 
 // Box sizes cut off by the end of the file: the ones there are read and the
-// last of them stands for the missing ones, a box without cubes.
+// last of them stands for the missing ones, a box without cubes, so the
+// empty set without words.
 TEST(CubeFileReader, BoxHeaderCutOffByTheEnd)
 {
     struct Case {
         std::string text;
         std::vector<int> widths;
     };
-    for (const Case& c : std::vector<Case>{{"d 2\nb 4", {4, 4}}, {"d 2\nb 4\n", {4, 4}}}) {
+    for (const Case& c : std::vector<Case>{{"d 2\nb 4", {0, 0}}, {"d 2\nb 4\n", {0, 0}}}) {
         const Outcome o = read<2>(c.text);
         ASSERT_EQ(o.kind, "ok") << c.text << ": " << o.message;
         EXPECT_EQ(o.widths, c.widths) << c.text;
         EXPECT_TRUE(o.points.empty()) << c.text;
     }
-    for (const Case& c : std::vector<Case>{{"d 3\nb 2 5", {2, 5, 5}}, {"d 3 b 7 ", {7, 7, 7}}}) {
+    for (const Case& c : std::vector<Case>{{"d 3\nb 2 5", {0, 0, 0}}, {"d 3 b 7 ", {0, 0, 0}}}) {
         const Outcome o = read<3>(c.text);
         ASSERT_EQ(o.kind, "ok") << c.text << ": " << o.message;
         EXPECT_EQ(o.widths, c.widths) << c.text;

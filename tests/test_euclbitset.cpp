@@ -2,6 +2,7 @@
 // point-set operations, in every dimension from 2 to 12 where it matters.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <random>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bitsets/EuclBitSetT.h"
+#include "bitsets/MemoryGuard.h"
 #include "tests/test_bitset_support.h"
 #include "tests/test_support.h"
 
@@ -100,13 +102,19 @@ TEST(EuclBitSetLayout, AxisZeroPadding)
 
 TEST(EuclBitSetLayout, LengthLimits)
 {
-    const int tooLong[2] = {1 << 21, 1 << 16};
-    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set2 s(tooLong, false); }),
+    // Only a bit count beyond a signed 64-bit position is too long: the
+    // first axis that makes it so is named, with the length below it.
+    const int tooLong[3] = {INT_MAX - 31, INT_MAX, INT_MAX};
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set3 s(tooLong, false); }),
               "Size of unsigned long int is to small to contain the length of the bitmap:\n"
-              "  paddedBitWidth[1]=65536 length=65536\n");
-    const int justFits[2] = {1 << 21, (1 << 16) - 1};
-    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set2 s(justFits, false); }),
-              "Requested bitmap length of 4294901760 words exceeds the size of long (when counted in bytes)");
+              "  paddedBitWidth[2]=2147483647 length=144115185861263361\n");
+    // 2^32 words and more, once refused for a 32-bit byte count, now meet
+    // only the memory guard, before anything is allocated.
+    const std::uint64_t before = setMachineMemoryBytes(std::uint64_t(8) << 30);
+    const int beyond32Bits[2] = {1 << 21, 1 << 16};
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set2 s(beyond32Bits, false); }),
+              "A bitmap of 4294967296 words needs 16.0 GiB; this machine has 8.0 GiB");
+    setMachineMemoryBytes(before);
     const int negative[3] = {4, -1, 2};
     EXPECT_EQ(thrownText<std::runtime_error>([&] { Set3 s(negative, true); }), "EuclBitSetT: negative width -1 of axis 1\n");
     const int unpaddable[2] = {2147483647 - 30, 1};
@@ -832,7 +840,7 @@ TEST(EuclBitSetOps, DilateMatchesDefinition)
 // A word set whose next sized allocation fails, as a refused memory request would.
 struct FailingBitSet : BitSet {
     using BitSet::BitSet;
-    FailingBitSet(std::uint32_t length, bool clearWords) : BitSet(length, clearWords)
+    FailingBitSet(std::size_t length, bool clearWords) : BitSet(length, clearWords)
     {
         if (failNext && length > 0) {
             failNext = false;
