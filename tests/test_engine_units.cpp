@@ -3,11 +3,13 @@
 // and releases, and the lifetime of the chain complex.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bitsets/MemoryGuard.h"
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "engine/CoreductionEngine.h"
@@ -71,6 +73,30 @@ TEST(BuildStage, CarriesOverEmptyRowsAndPlanes)
     EXPECT_EQ(complex().boundaries[2].begin()->second.size(), 4u);
     EXPECT_EQ(torsionFreeBetti(homologyStep(complex)()), (std::vector<int>{4}));
     EXPECT_EQ(set().cardinality(), 12);
+}
+
+// Open squares without faces: the complex needs room for its generators
+// only, far less than the most faces they could have would take.
+TEST(BuildStage, RefusesAComplexTheMachineCannotHold)
+{
+    const int widths[2] = {64, 64};
+    std::vector<std::vector<int>> squares;
+    for (int k = 0; k < 10; ++k)
+        squares.push_back({1 + 4 * k, 1 + 2 * k});
+    CRef<CubCellSet<2>> set = cellSet(widths, squares);
+    const std::uint64_t before = setMachineMemoryBytes(4096);
+    EXPECT_NO_THROW(Engine2::buildChainComplex(set));
+    setMachineMemoryBytes(600);
+    std::string message;
+    try {
+        Engine2::buildChainComplex(set);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    setMachineMemoryBytes(before);
+    EXPECT_EQ(message.rfind("The chain complex of this set, with its cell grid needs ", 0), 0u) << message;
+    EXPECT_NE(message.find("; this machine has 600 bytes"), std::string::npos) << message;
+    EXPECT_EQ(set().cardinality(), 10);
 }
 
 TEST(BuildStage, EmptySetGivesAnEmptyComplex)
