@@ -280,7 +280,7 @@ private:
         ChainEntry boundary[2 * dim], coboundary[2 * dim];
         // The neighbours on one side along one axis follow the cells in
         // storage order, several to a word.
-        std::vector<WordRanks::Cursor> lower(dim, WordRanks::Cursor(*ranks)), upper = lower;
+        WordRanks::Cursor cursors[2][dim];
         std::size_t k = 0;
         forEachCell([&](std::int64_t pos, std::size_t, const int* x) {
             // Across the k-th odd axis the lower face gets -(-1)^k and the
@@ -300,8 +300,7 @@ private:
             auto neighbourId = [&](int i, int side) {
                 if (i == 0)
                     return idOf[side < 0 ? rankHere - 1 : rankHere + 1];
-                WordRanks::Cursor& cursor = side < 0 ? lower[i] : upper[i];
-                return idOf[cursor.rank(pos + side * grid.bitStride[i])];
+                return idOf[ranks->rank(pos + side * grid.bitStride[i], cursors[side > 0][i])];
             };
             for (int i = 0; i < dim; ++i)
                 if (x[i] > 0 && isSet(pos - grid.bitStride[i])) {

@@ -72,23 +72,18 @@ public:
 
     // The rank of positions that mostly fall in the word of the last one:
     // that word's rank is kept, and looked up again only for a new word.
-    class Cursor {
-    public:
-        explicit Cursor(const WordRanks& r) : ranks(r) {}
-        std::uint32_t rank(std::int64_t pos)
-        {
-            if ((pos >> 5) != word) {
-                word = pos >> 5;
-                before = ranks.rankOfWord(word);
-            }
-            return before + ranks.bitsBelow(pos);
-        }
-
-    private:
-        const WordRanks& ranks;
+    struct Cursor {
         std::int64_t word = -1;
         std::uint32_t before = 0;
     };
+    std::uint32_t rank(std::int64_t pos, Cursor& cursor) const
+    {
+        if ((pos >> 5) != cursor.word) {
+            cursor.word = pos >> 5;
+            cursor.before = rankOfWord(cursor.word);
+        }
+        return cursor.before + bitsBelow(pos);
+    }
 
     // Whether the bit at pos is set. The block mask answers for the words
     // of empty blocks, so a sparse array is read only where it holds bits.

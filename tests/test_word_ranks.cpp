@@ -35,7 +35,7 @@ void expectMatchesPrefixCounts(const std::vector<Word>& words)
     std::vector<std::int64_t> visited, nonzero;
     ranks.forEachWord([&](std::int64_t w) { visited.push_back(w); });
     std::uint64_t before = 0;
-    WordRanks::Cursor cursor(ranks);
+    WordRanks::Cursor cursor;
     for (std::size_t w = 0; w < words.size(); ++w) {
         if (words[w] != 0)
             nonzero.push_back(static_cast<std::int64_t>(w));
@@ -46,7 +46,7 @@ void expectMatchesPrefixCounts(const std::vector<Word>& words)
             if (!set)
                 continue;
             ASSERT_EQ(ranks.rank(pos), before) << "position " << pos;
-            ASSERT_EQ(cursor.rank(pos), before) << "position " << pos;
+            ASSERT_EQ(ranks.rank(pos, cursor), before) << "position " << pos;
             ++before;
         }
     }
@@ -89,11 +89,11 @@ TEST(WordRanks, CursorFollowsJumpsBothWays)
         for (int b = 0; b < 32; ++b)
             if ((words[w] >> b) & 1u)
                 set.push_back(32 * static_cast<std::int64_t>(w) + b);
-    WordRanks::Cursor cursor(ranks);
+    WordRanks::Cursor cursor;
     std::uniform_int_distribution<std::size_t> pick(0, set.size() - 1);
     for (int k = 0; k < 2000; ++k) {
         const std::size_t r = pick(rng);
-        ASSERT_EQ(cursor.rank(set[r]), r);
+        ASSERT_EQ(ranks.rank(set[r], cursor), r);
     }
 }
 
