@@ -46,6 +46,9 @@ public:
                     throw std::runtime_error("ReducibleFreeChainComplex: too many cells to number");
             }
         }
+        // Grown by doubling: exact again before the complex is built beside them.
+        blocks.shrink_to_fit();
+        offsets.shrink_to_fit();
         count_ = total;
     }
 
