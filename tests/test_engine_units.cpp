@@ -3,6 +3,7 @@
 // and releases, and the lifetime of the chain complex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "engine/CoreductionEngine.h"
+#include "tests/test_big_grids.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -97,6 +99,28 @@ TEST(BuildStage, RefusesAComplexTheMachineCannotHold)
     EXPECT_EQ(message.rfind("The chain complex of this set, with its cell grid needs ", 0), 0u) << message;
     EXPECT_NE(message.find("; this machine has 600 bytes"), std::string::npos) << message;
     EXPECT_EQ(set().cardinality(), 10);
+}
+
+// Every edge of a 2^15 x 2^15 square grid: 2^31 generators of dimension 1,
+// one more than an int id holds, refused before the complex is made.
+TEST(BuildStage, RefusesMoreGeneratorsOfADimensionThanAnIntNumbers)
+{
+    if (!testsupport::bigGridsRun)
+        GTEST_SKIP() << "a grid of 512 MiB: release build only";
+    const int widths[2] = {65536, 65536};
+    CRef<CubCellSet<2>> set(new CubCellSet<2>(widths, true));
+    std::uint32_t* words = set().wordsBegin;
+    const std::size_t rowWords = 65536 / 32;
+    for (std::size_t y = 0; y < 65536; ++y)
+        std::fill(words + y * rowWords, words + (y + 1) * rowWords, y % 2 == 0 ? 0xAAAAAAAAu : 0x55555555u);
+    std::string message;
+    try {
+        Engine2::buildChainComplex(set);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "The chain complex of this set has 2147483648 generators of dimension 1; at most "
+                       "2147483647 are possible");
 }
 
 TEST(BuildStage, EmptySetGivesAnEmptyComplex)

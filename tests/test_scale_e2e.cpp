@@ -12,6 +12,7 @@
 #include "bitsets/MemoryGuard.h"
 #include "cellsets/readCubCellSet.h"
 #include "shell/Banner.h"
+#include "tests/test_big_grids.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -27,19 +28,7 @@ using testsupport::runZorvat;
 using testsupport::runZorvatWithin;
 using testsupport::writeFile;
 
-// The sanitizer and checked-iterator builds keep their present sizes: a grid
-// of gigabytes is for the release build alone.
-#if defined(__SANITIZE_ADDRESS__) || defined(_GLIBCXX_DEBUG)
-constexpr bool bigGridsRun = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-constexpr bool bigGridsRun = false;
-#else
-constexpr bool bigGridsRun = true;
-#endif
-#else
-constexpr bool bigGridsRun = true;
-#endif
+using testsupport::bigGridsRun;
 
 std::string result(const std::string& groups)
 {
