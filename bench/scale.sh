@@ -90,7 +90,12 @@ run() {
 }
 
 verdict() {
-  if [ "$1" = "$2" ]; then echo "  right: $3"; else echo "  WRONG: expected $2, got $1"; fi
+  if [ "$1" = "$2" ]; then
+    echo "  right: $3"
+  else
+    echo "  WRONG: expected $2, got ${1:-nothing}"
+    grep -A1 '^Caught exception' "$work/out.txt" | grep -v '^ *$' | sed 's/^/  /' || true
+  fi
 }
 
 for input in "${inputs[@]}"; do
