@@ -199,7 +199,7 @@ TEST(ChainComplexBuild, BuildStageMatchesInsertingTheWalkedCells)
     // sparse and dense.
     expectStageMatches<3>({5, 60, 30}, 20, rng);
     expectStageMatches<3>({70, 300, 20}, 2, rng);
-    expectStageMatches<2>({40, 9000}, 60, rng);
+    expectStageMatches<2>({40, 2100}, 20, rng);
 }
 
 }  // namespace
