@@ -99,9 +99,11 @@ private:
     {
         std::uint64_t n = 0;
         forEachCell([&](std::int64_t pos, std::size_t, const int* x) {
+            // An odd coordinate is above 0, but may be the last of its axis
+            // in a file of cells.
             for (int i = 0; i < dim; ++i)
                 if (x[i] & 1)
-                    n += isSet(pos - grid.bitStride[i]) + isSet(pos + grid.bitStride[i]);
+                    n += isSet(pos - grid.bitStride[i]) + (x[i] + 1 < grid.width[i] && isSet(pos + grid.bitStride[i]));
         });
         return n;
     }

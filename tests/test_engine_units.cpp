@@ -101,6 +101,24 @@ TEST(BuildStage, RefusesAComplexTheMachineCannotHold)
     EXPECT_EQ(set().cardinality(), 10);
 }
 
+// An edge on the last row of a grid of cells, its upper vertex outside the
+// grid: the faces are counted inside it. 16 bytes of grid, 28 per generator
+// and 32 per face in the set.
+TEST(BuildStage, CountsTheFacesOfTheLastRowInsideTheGrid)
+{
+    const int widths[2] = {4, 4};
+    CRef<CubCellSet<2>> set = cellSet(widths, {{0, 2}, {0, 3}});
+    const std::uint64_t before = setMachineMemoryBytes(100);
+    std::string message;
+    try {
+        Engine2::buildChainComplex(set);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    setMachineMemoryBytes(before);
+    EXPECT_EQ(message, "The chain complex of this set, with its cell grid needs 104 bytes; this machine has 100 bytes");
+}
+
 // Every edge of a 2^15 x 2^15 square grid: 2^31 generators of dimension 1,
 // one more than an int id holds, refused before the complex is made.
 TEST(BuildStage, RefusesMoreGeneratorsOfADimensionThanAnIntNumbers)
