@@ -48,6 +48,7 @@ public:
     std::uint64_t countCells()
     {
         ranks.emplace(grid.words, grid.wordCount);
+        sparse = ranks->count() < static_cast<std::uint64_t>(grid.wordCount);
         forEachWord([&](std::int64_t w, std::int64_t, const int* x) {
             int q = 0;
             for (int i = 1; i < dim; ++i)
@@ -167,7 +168,12 @@ private:
         });
     }
 
-    bool isSet(std::int64_t pos) const { return ranks->isSet(pos); }
+    // Where most blocks are empty the block masks answer without reading
+    // the grid; elsewhere the grid's word is as near.
+    bool isSet(std::int64_t pos) const
+    {
+        return sparse ? ranks->isSet(pos) : (grid.words[pos >> 5] >> (pos & 31)) & 1u;
+    }
     std::uint32_t rank(std::int64_t pos) const { return ranks->rank(pos); }
 
     void numberCells(ReducibleFreeChainComplex::Filler& filler)
@@ -330,6 +336,7 @@ private:
     const CellGrid<dim>& grid;
     std::optional<WordRanks> ranks;         // of the cells in storage order
     std::uint64_t generators[dim + 1] = {};
+    bool sparse = false;                    // fewer cells than words
     std::vector<std::uint32_t> nextId[2];   // per line and last-coordinate parity
     std::vector<int> idOf;                  // by rank in storage order
 };
