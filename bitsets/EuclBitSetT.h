@@ -23,9 +23,10 @@
 #include "shell/Exceptions.h"
 
 // P_BitSet: the word bit set it derives from (BitSet): wordsBegin, wordsEnd,
-//   length(), lengthLimit (the most words it can address), swap, clear, complement, cardinality, the constructors
-//   (length, clear), (length, adopted words) and (other, clear), and
-//   BitSetIter positions whose owner it is.
+//   length(), lengthLimit (the most words it can address), swap, clear,
+//   complement, cardinality, the constructors (length, clear), (length,
+//   adopted words) and (other, clear), and BitSetIter positions whose owner
+//   it is.
 // dim: the embedding dimension, 2 to 12.
 template <class P_BitSet, int dim>
 class EuclBitSetT : public P_BitSet {
@@ -116,8 +117,10 @@ public:
 
     // Sets the layout from the unpadded widths in paddedBitWidth and returns the
     // word count; the caller builds the BitSet of that length and swaps it in.
-    // Only a length whose bit count overflows a signed 64-bit position is
-    // refused here; whether the words fit the machine is the allocation's test.
+    // Only a layout whose bit offsets overflow a signed 64-bit position is
+    // refused here: the neighbourhood steps reach 2 dim times the bit count,
+    // so that product must fit. Whether the words fit the machine is the
+    // allocation's test.
     std::size_t computeSizes()
     {
         for (int i = 0; i < dim; ++i)
@@ -137,10 +140,11 @@ public:
         wordDims[0] = paddedBitWidth[0] / 32;
         for (int i = 1; i < dim; ++i)
             wordDims[i] = paddedBitWidth[i];
+        constexpr std::size_t maxLength = P_BitSet::lengthLimit / (2 * dim);
         std::size_t length = std::size_t(wordDims[0]);
         for (int i = 1; i < dim; ++i) {
             const std::size_t w = std::size_t(paddedBitWidth[i]);
-            if (w != 0 && length > P_BitSet::lengthLimit / w) {
+            if (w != 0 && length > maxLength / w) {
                 std::string msg;
                 msg << "Size of unsigned long int is to small to contain the length of the bitmap:\n  "
                     << "paddedBitWidth[" << i << "]=" << paddedBitWidth[i] << " length=" << length << "\n";

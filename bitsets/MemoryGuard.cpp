@@ -1,5 +1,7 @@
 #include "bitsets/MemoryGuard.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -25,8 +27,14 @@ std::uint64_t machineMemoryBytes()
 {
     if (injectedMachineBytes != 0)
         return injectedMachineBytes;
-    static const std::uint64_t real = physicalMemoryBytes();
-    return real;
+    static const std::uint64_t physical = physicalMemoryBytes();
+    // Under a limit a request beyond it fails however much the machine has;
+    // read each time, since a process may change its limit.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        (physical == 0 || limit.rlim_cur < physical))
+        return static_cast<std::uint64_t>(limit.rlim_cur);
+    return physical;
 }
 
 std::uint64_t setMachineMemoryBytes(std::uint64_t bytes)

@@ -10,7 +10,8 @@
 std::uint64_t physicalMemoryBytes();
 
 // The size the guards compare with: the one set by setMachineMemoryBytes, or
-// else the machine's own (read once); 0 when unknown, and then nothing is refused.
+// else the machine's own, or the process's address-space limit (ulimit -v)
+// when that is smaller; 0 when unknown, and then nothing is refused.
 std::uint64_t machineMemoryBytes();
 
 // Makes the guards see a machine of `bytes` (0: the real machine again), so

@@ -124,10 +124,12 @@ private:
         // the import and read again by the caller with a grid of its own.
         if (checkBox && !cubes.empty() && cubes.embDim() == dim &&
             std::all_of(cubes.begin(), cubes.end(), [](const ElementaryCube& c) { return c.dimension() == dim; })) {
+            // Doubled coordinates are ints, so the cube indices span at most
+            // 2^31 - 1 positions on an axis.
             int lower[dim], upper[dim], widths[dim];
             cubes.cubeIndexBox(lower, upper);
             for (int i = 0; i < dim; ++i)
-                widths[i] = int(std::min<std::int64_t>(std::int64_t(upper[i]) - lower[i] + 1, INT_MAX));
+                widths[i] = int(std::int64_t(upper[i]) - lower[i] + 1);
             checkBox(widths);
         }
         EuclSet built(0, true);

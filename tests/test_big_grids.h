@@ -1,18 +1,16 @@
 #pragma once
-// Whether the tests of grids of gigabytes run: in the release build alone,
-// so the sanitizer and checked-iterator builds keep their present sizes.
+// Whether the tests of grids of gigabytes run: the sanitizer build (address
+// and undefined behaviour together) and the checked-iterator build keep
+// their present sizes, so such a grid is for the release build alone.
+#include "tests/test_support.h"
+
 namespace testsupport {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(_GLIBCXX_DEBUG)
-constexpr bool bigGridsRun = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
-constexpr bool bigGridsRun = false;
+#if defined(_GLIBCXX_DEBUG)
+constexpr bool checkedIterators = true;
 #else
-constexpr bool bigGridsRun = true;
+constexpr bool checkedIterators = false;
 #endif
-#else
-constexpr bool bigGridsRun = true;
-#endif
+constexpr bool bigGridsRun = !underAddressSanitizer && !checkedIterators;
 
 }  // namespace testsupport

@@ -100,14 +100,37 @@ TEST(EuclBitSetLayout, AxisZeroPadding)
     }
 }
 
+// The layout of a grid far beyond 2^32 words, computed without its words:
+// the length, the strides and the word of the far corner are exact.
+TEST(EuclBitSetLayout, SizesBeyond32BitsAreExact)
+{
+    Set3 s(0, false);
+    const int widths[3] = {4097, 4097, 4097};
+    std::copy(widths, widths + 3, s.paddedBitWidth);
+    EXPECT_EQ(s.computeSizes(), std::size_t(129) * 4097 * 4097);
+    s.computeStrides();
+    EXPECT_EQ(s.wordStride[2], std::int64_t(129) * 4097);
+    EXPECT_EQ(s.cornerOffset, 1 + 4128 + std::int64_t(4128) * 4097);
+    EXPECT_EQ(s.neighbourInc[2], std::int64_t(4128) * 4097 - 2 * (1 + 4128));
+    const int corner[3] = {4096, 4096, 4096};
+    EXPECT_EQ(s.wordIndexOf(corner), std::int64_t(129) * 4097 * 4097 - 1);
+}
+
 TEST(EuclBitSetLayout, LengthLimits)
 {
-    // Only a bit count beyond a signed 64-bit position is too long: the
-    // first axis that makes it so is named, with the length below it.
+    // Only bit offsets beyond a signed 64-bit position are too long (the
+    // neighbourhood steps reach 2 dim times the bit count): the first axis
+    // that makes them so is named, with the length below it.
     const int tooLong[3] = {INT_MAX - 31, INT_MAX, INT_MAX};
     EXPECT_EQ(thrownText<std::runtime_error>([&] { Set3 s(tooLong, false); }),
               "Size of unsigned long int is to small to contain the length of the bitmap:\n"
-              "  paddedBitWidth[2]=2147483647 length=144115185861263361\n");
+              "  paddedBitWidth[1]=2147483647 length=67108863\n");
+    // A width of 0 after the axes that overflow leaves no words, but the
+    // strides below it would still overflow: refused all the same.
+    const int zeroAfterHuge[7] = {24784, 1, 5963776, 8, 5046272, 0, 255};
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set<7> s(zeroAfterHuge, true); }),
+              "Size of unsigned long int is to small to contain the length of the bitmap:\n"
+              "  paddedBitWidth[4]=5046272 length=36975411200\n");
     // 2^32 words and more, once refused for a 32-bit byte count, now meet
     // only the memory guard, before anything is allocated.
     const std::uint64_t before = setMachineMemoryBytes(std::uint64_t(8) << 30);

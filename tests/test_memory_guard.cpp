@@ -2,12 +2,15 @@
 // both sizes before anything is allocated.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "bitsets/MemoryGuard.h"
 #include "tests/test_bitset_support.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -39,9 +42,9 @@ TEST(MemoryGuard, RefusesOnlyWhatExceedsTheMachine)
 
 TEST(MemoryGuard, InjectedMachineSizeHoldsUntilReset)
 {
-    const std::uint64_t real = physicalMemoryBytes();
-    ASSERT_GT(real, 0u) << "no MemTotal in /proc/meminfo";
-    EXPECT_EQ(machineMemoryBytes(), real);
+    const std::uint64_t real = machineMemoryBytes();
+    ASSERT_GT(physicalMemoryBytes(), 0u) << "no MemTotal in /proc/meminfo";
+    EXPECT_LE(real, physicalMemoryBytes());
     EXPECT_EQ(setMachineMemoryBytes(64 * MiB), 0u);
     EXPECT_EQ(machineMemoryBytes(), 64 * MiB);
     EXPECT_EQ(thrownText<std::runtime_error>([] { requireMemory("The bitmap of this file", 100 * MiB); }),
@@ -49,6 +52,28 @@ TEST(MemoryGuard, InjectedMachineSizeHoldsUntilReset)
     EXPECT_EQ(setMachineMemoryBytes(0), 64 * MiB);
     EXPECT_EQ(machineMemoryBytes(), real);
     EXPECT_NO_THROW(requireMemory("The bitmap of this file", 100 * MiB));
+}
+
+// A process limited in its address space has no more than its limit.
+TEST(MemoryGuard, TheAddressSpaceLimitCounts)
+{
+    if (!testsupport::addressSpaceCanBeLimited)
+        GTEST_SKIP() << "the address sanitizer reserves more than any limit";
+    const std::uint64_t limitBytes = std::uint64_t(8) << 30;
+    if (physicalMemoryBytes() <= limitBytes)
+        GTEST_SKIP() << "the machine has no more than the limit";
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur <= limitBytes)
+        GTEST_SKIP() << "already limited below the limit";
+    rlimit limited = saved;
+    limited.rlim_cur = limitBytes;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    const std::uint64_t seen = machineMemoryBytes();
+    const std::string refusal = thrownText<std::runtime_error>([] { requireMemory("A grid", 9.0L * GiB); });
+    setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(seen, limitBytes);
+    EXPECT_EQ(refusal, "A grid needs 9.0 GiB; this machine has 8.0 GiB");
 }
 
 } // namespace

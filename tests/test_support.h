@@ -321,19 +321,21 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
 
 // Runs under an address-space limit.
 
-// The address sanitizer reserves far more address space than any limit
-// leaves, so under it a run is never limited.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSpaceCanBeLimited = false;
+constexpr bool underAddressSanitizer = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool addressSpaceCanBeLimited = false;
+constexpr bool underAddressSanitizer = true;
 #else
-constexpr bool addressSpaceCanBeLimited = true;
+constexpr bool underAddressSanitizer = false;
 #endif
 #else
-constexpr bool addressSpaceCanBeLimited = true;
+constexpr bool underAddressSanitizer = false;
 #endif
+
+// The address sanitizer reserves far more address space than any limit
+// leaves, so under it a run is never limited.
+constexpr bool addressSpaceCanBeLimited = !underAddressSanitizer;
 
 // runZorvat with the program's address space limited to `bytes`: the child
 // inherits the limit from this process, which gets its own back afterwards.

@@ -322,7 +322,8 @@ TEST(UserFaults, InputsOfEmptyContentStayWithinLittleMemory)
     }
 }
 
-// The limit itself works: a set that does need a large grid fails under it.
+// The limit itself works: a set that does need a large grid fails under it,
+// and says what it needs against the limit, before allocating the grid.
 TEST(UserFaults, TheAddressSpaceLimitBites)
 {
     if (!testsupport::addressSpaceCanBeLimited)
@@ -331,7 +332,7 @@ TEST(UserFaults, TheAddressSpaceLimitBites)
     writeFile(work / "input", "d 2\nb 24000 24000\n(0,0)\n");
     const RunResult limited = runZorvatWithin(std::uint64_t(256) << 20, {"input", "verbose=0"}, work);
     EXPECT_EQ(limited.status, 1);
-    EXPECT_EQ(limited.console.rfind("Caught exception: ", 0), 0u) << limited.console;
+    EXPECT_EQ(limited.console, caught("The cell grid of this set needs 274.8 MiB; this machine has 256.0 MiB"));
 }
 
 }  // namespace
