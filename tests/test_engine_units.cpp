@@ -77,6 +77,21 @@ TEST(BuildStage, CarriesOverEmptyRowsAndPlanes)
     EXPECT_EQ(set().cardinality(), 12);
 }
 
+// The error of the build stage on a machine of machineBytes (0: the real
+// one), or "" when it builds.
+std::string buildError(const CRef<CubCellSet<2>>& set, std::uint64_t machineBytes)
+{
+    const std::uint64_t before = setMachineMemoryBytes(machineBytes);
+    std::string message;
+    try {
+        Engine2::buildChainComplex(set);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    setMachineMemoryBytes(before);
+    return message;
+}
+
 // Open squares without faces: the complex needs room for its generators
 // only, far less than the most faces they could have would take.
 TEST(BuildStage, RefusesAComplexTheMachineCannotHold)
@@ -86,16 +101,8 @@ TEST(BuildStage, RefusesAComplexTheMachineCannotHold)
     for (int k = 0; k < 10; ++k)
         squares.push_back({1 + 4 * k, 1 + 2 * k});
     CRef<CubCellSet<2>> set = cellSet(widths, squares);
-    const std::uint64_t before = setMachineMemoryBytes(4096);
-    EXPECT_NO_THROW(Engine2::buildChainComplex(set));
-    setMachineMemoryBytes(600);
-    std::string message;
-    try {
-        Engine2::buildChainComplex(set);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
-    setMachineMemoryBytes(before);
+    EXPECT_EQ(buildError(set, 4096), "");
+    const std::string message = buildError(set, 600);
     EXPECT_EQ(message.rfind("The chain complex of this set, with its cell grid needs ", 0), 0u) << message;
     EXPECT_NE(message.find("; this machine has 600 bytes"), std::string::npos) << message;
     EXPECT_EQ(set().cardinality(), 10);
@@ -108,15 +115,7 @@ TEST(BuildStage, CountsTheFacesOfTheLastRowInsideTheGrid)
 {
     const int widths[2] = {4, 4};
     CRef<CubCellSet<2>> set = cellSet(widths, {{0, 2}, {0, 3}});
-    const std::uint64_t before = setMachineMemoryBytes(100);
-    std::string message;
-    try {
-        Engine2::buildChainComplex(set);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
-    setMachineMemoryBytes(before);
-    EXPECT_EQ(message, "The chain complex of this set, with its cell grid needs 104 bytes; this machine has 100 bytes");
+    EXPECT_EQ(buildError(set, 100), "The chain complex of this set, with its cell grid needs 104 bytes; this machine has 100 bytes");
 }
 
 // Every edge of a 2^15 x 2^15 square grid: 2^31 generators of dimension 1,
@@ -131,13 +130,7 @@ TEST(BuildStage, RefusesMoreGeneratorsOfADimensionThanAnIntNumbers)
     const std::size_t rowWords = 65536 / 32;
     for (std::size_t y = 0; y < 65536; ++y)
         std::fill(words + y * rowWords, words + (y + 1) * rowWords, y % 2 == 0 ? 0xAAAAAAAAu : 0x55555555u);
-    std::string message;
-    try {
-        Engine2::buildChainComplex(set);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
-    EXPECT_EQ(message, "The chain complex of this set has 2147483648 generators of dimension 1; at most "
+    EXPECT_EQ(buildError(set, 0), "The chain complex of this set has 2147483648 generators of dimension 1; at most "
                        "2147483647 are possible");
 }
 
