@@ -194,6 +194,12 @@ TEST(ChainComplexBuild, BuildStageMatchesInsertingTheWalkedCells)
     // layers thick: more lines than cells.
     expectStageMatches<3>({3, 70001, 1}, 50, rng);
     expectStageMatches<4>({5, 3, 9001, 2}, 40, rng);
+    // Ranks are held per block of 64 words and group of 4096: one word to a
+    // row, so a block spans rows and planes; and grids of many groups,
+    // sparse and dense.
+    expectStageMatches<3>({5, 60, 30}, 20, rng);
+    expectStageMatches<3>({70, 300, 20}, 2, rng);
+    expectStageMatches<2>({40, 2100}, 20, rng);
 }
 
 }  // namespace

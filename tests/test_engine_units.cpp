@@ -3,14 +3,18 @@
 // and releases, and the lifetime of the chain complex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bitsets/MemoryGuard.h"
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/ElementaryCell.h"
 #include "engine/CoreductionEngine.h"
+#include "tests/test_big_grids.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -71,6 +75,63 @@ TEST(BuildStage, CarriesOverEmptyRowsAndPlanes)
     EXPECT_EQ(complex().boundaries[2].begin()->second.size(), 4u);
     EXPECT_EQ(torsionFreeBetti(homologyStep(complex)()), (std::vector<int>{4}));
     EXPECT_EQ(set().cardinality(), 12);
+}
+
+// The error of the build stage on a machine of machineBytes (0: the real
+// one), or "" when it builds.
+std::string buildError(const CRef<CubCellSet<2>>& set, std::uint64_t machineBytes)
+{
+    const std::uint64_t before = setMachineMemoryBytes(machineBytes);
+    std::string message;
+    try {
+        Engine2::buildChainComplex(set);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    setMachineMemoryBytes(before);
+    return message;
+}
+
+// Open squares without faces: the complex needs room for its generators
+// only, far less than the most faces they could have would take.
+TEST(BuildStage, RefusesAComplexTheMachineCannotHold)
+{
+    const int widths[2] = {64, 64};
+    std::vector<std::vector<int>> squares;
+    for (int k = 0; k < 10; ++k)
+        squares.push_back({1 + 4 * k, 1 + 2 * k});
+    CRef<CubCellSet<2>> set = cellSet(widths, squares);
+    EXPECT_EQ(buildError(set, 4096), "");
+    const std::string message = buildError(set, 600);
+    EXPECT_EQ(message.rfind("The chain complex of this set, with its cell grid needs ", 0), 0u) << message;
+    EXPECT_NE(message.find("; this machine has 600 bytes"), std::string::npos) << message;
+    EXPECT_EQ(set().cardinality(), 10);
+}
+
+// An edge on the last row of a grid of cells, its upper vertex outside the
+// grid: the faces are counted inside it. 16 bytes of grid, 28 per generator
+// and 32 per face in the set.
+TEST(BuildStage, CountsTheFacesOfTheLastRowInsideTheGrid)
+{
+    const int widths[2] = {4, 4};
+    CRef<CubCellSet<2>> set = cellSet(widths, {{0, 2}, {0, 3}});
+    EXPECT_EQ(buildError(set, 100), "The chain complex of this set, with its cell grid needs 104 bytes; this machine has 100 bytes");
+}
+
+// Every edge of a 2^15 x 2^15 square grid: 2^31 generators of dimension 1,
+// one more than an int id holds, refused before the complex is made.
+TEST(BuildStage, RefusesMoreGeneratorsOfADimensionThanAnIntNumbers)
+{
+    if (!testsupport::bigGridsRun)
+        GTEST_SKIP() << "a grid of 512 MiB: release build only";
+    const int widths[2] = {65536, 65536};
+    CRef<CubCellSet<2>> set(new CubCellSet<2>(widths, true));
+    std::uint32_t* words = set().wordsBegin;
+    const std::size_t rowWords = 65536 / 32;
+    for (std::size_t y = 0; y < 65536; ++y)
+        std::fill(words + y * rowWords, words + (y + 1) * rowWords, y % 2 == 0 ? 0xAAAAAAAAu : 0x55555555u);
+    EXPECT_EQ(buildError(set, 0), "The chain complex of this set has 2147483648 generators of dimension 1; at most "
+                       "2147483647 are possible");
 }
 
 TEST(BuildStage, EmptySetGivesAnEmptyComplex)

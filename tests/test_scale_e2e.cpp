@@ -12,6 +12,7 @@
 #include "bitsets/MemoryGuard.h"
 #include "cellsets/readCubCellSet.h"
 #include "shell/Banner.h"
+#include "tests/test_big_grids.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -27,15 +28,7 @@ using testsupport::runZorvat;
 using testsupport::runZorvatWithin;
 using testsupport::writeFile;
 
-// The sanitizer build (address and undefined behaviour together) and the
-// checked-iterator build keep their present sizes: a grid of gigabytes is
-// for the release build alone.
-#if defined(_GLIBCXX_DEBUG)
-constexpr bool checkedIterators = true;
-#else
-constexpr bool checkedIterators = false;
-#endif
-constexpr bool bigGridsRun = !testsupport::underAddressSanitizer && !checkedIterators;
+using testsupport::bigGridsRun;
 
 std::string result(const std::string& groups)
 {
