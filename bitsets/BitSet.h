@@ -3,6 +3,7 @@
 // Bit b of a word w is (w >> b) & 1; seen as one bit sequence, bit k is bit
 // k % 32 of word k / 32. Every bit of every word belongs to the set. Word
 // and bit counts are 64-bit: a set may hold far more than 2^32 bits.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -14,13 +15,23 @@
 #include <utility>
 #include <vector>
 
-#include "bitsets/BitSetIter.h"
 #include "bitsets/MemoryGuard.h"
 #include "shell/Exceptions.h"
 
+// The word of every bit set and cell grid: bit b of a word w is (w >> b) & 1,
+// and bit k of a sequence of words is bit k & wordMask of word k >> wordShift.
+using Word = std::uint32_t;
+constexpr int wordBits = 32;
+constexpr int wordShift = 5;
+constexpr int wordMask = wordBits - 1;
+static_assert(sizeof(Word) * CHAR_BIT == wordBits && 1 << wordShift == wordBits, "one word layout");
+
+// The iterator works on the words above.
+#include "bitsets/BitSetIter.h"
+
 // The set bits of one word. Written out, since __builtin_popcount calls a
 // library routine on a processor baseline without the instruction.
-inline std::uint32_t wordBitCount(std::uint32_t w)
+inline std::uint32_t wordBitCount(Word w)
 {
     w = w - ((w >> 1) & 0x55555555u);
     w = (w & 0x33333333u) + ((w >> 2) & 0x33333333u);
@@ -32,10 +43,10 @@ std::istream& operator>>(std::istream& in, BitSet& set);
 
 class BitSet {
 public:
-    using Word = std::uint32_t;
+    using Word = ::Word;
     // The longest set whose bit count still fits a signed 64-bit (long)
     // position; a longer one cannot be addressed, whatever the memory.
-    static constexpr std::size_t lengthLimit = std::size_t(PTRDIFF_MAX) / 32;
+    static constexpr std::size_t lengthLimit = std::size_t(PTRDIFF_MAX) / wordBits;
 
     BitSet(std::size_t length, bool clearWords) : wordCount(length)
     {

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <utility>
 
+// Included by BitSet.h, after its word type.
 class BitSet;
 
 class BitSetIter {
 public:
-    using Word = std::uint32_t;
+    using Word = ::Word;
 
     explicit BitSetIter(const BitSet& owner);
     BitSetIter(const BitSet& owner, std::pair<std::int64_t, unsigned char> wordAndBit);

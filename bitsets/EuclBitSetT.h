@@ -34,7 +34,7 @@ class EuclBitSetT : public P_BitSet {
     static_assert(dim >= 2 && dim <= 12, "embedding dimensions are 2 to 12");
 
 public:
-    using Word = std::uint32_t;
+    using Word = ::Word;
     class BitIter;
     class PointIter;
     class NeighbIter;

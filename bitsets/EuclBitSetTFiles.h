@@ -18,8 +18,6 @@
 
 namespace bitmapfile {
 
-using Word = std::uint32_t;
-
 inline bool hostIsLittleEndian()
 {
     const Word one = 1;

@@ -13,8 +13,6 @@
 
 namespace euclbits {
 
-using Word = std::uint32_t;
-
 // Sets the bits from..to (inclusive) of a line.
 inline void setRange(Word* row, int from, int to)
 {

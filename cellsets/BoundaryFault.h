@@ -31,10 +31,10 @@ namespace boundaryfault {
 template <int dim>
 bool isSetAt(const CellGrid<dim>& g, const int* x)
 {
-    std::int64_t w = x[0] >> 5;
+    std::int64_t w = x[0] >> wordShift;
     for (int i = 1; i < dim; ++i)
         w += x[i] * g.wordStride[i];
-    return (g.words[w] >> (x[0] & 31)) & 1u;
+    return (g.words[w] >> (x[0] & wordMask)) & 1u;
 }
 
 // The first failing axes and signs of the set cell x, in the order i < j,
@@ -91,8 +91,8 @@ struct Probe {
 template <class Word>
 Word axis0Faults(Word v, Word vNext, Word o, Word oNext)
 {
-    const Word above = (v >> 1) | (vNext << 31), below = v << 1;
-    const Word oAbove = (o >> 1) | (oNext << 31), oBelow = o << 1;
+    const Word above = (v >> 1) | (vNext << (wordBits - 1)), below = v << 1;
+    const Word oAbove = (o >> 1) | (oNext << (wordBits - 1)), oBelow = o << 1;
     return v & 0xAAAAAAAAu & ((oAbove & (above ^ o)) | (oBelow & (below ^ o)));
 }
 
@@ -174,7 +174,7 @@ bool findBoundaryFault(const CellGrid<dim>& g, BoundaryFault<dim>& fault)
                 int c[dim];
                 for (int i = 0; i < dim; ++i)
                     c[i] = x[i];
-                c[0] = static_cast<int>(32 * k + __builtin_ctz(out[k]));
+                c[0] = static_cast<int>(wordBits * k + __builtin_ctz(out[k]));
                 found = boundaryfault::faultAt(g, c, fault);
                 return false;
             }

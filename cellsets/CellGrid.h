@@ -5,6 +5,7 @@
 // that addresses one cell by word, bit and coordinates.
 #include <cstdint>
 
+#include "bitsets/BitSet.h"
 #include "bitsets/Odometer.h"
 
 template <int dim>
@@ -13,7 +14,7 @@ struct CellCursor;
 // dim: the embedding dimension, 2 to 12.
 template <int dim>
 struct CellGrid {
-    using Word = std::uint32_t;
+    using Word = ::Word;
     static constexpr Word evenBits = 0x55555555u;
     static constexpr Word oddBits = 0xAAAAAAAAu;
 
@@ -33,7 +34,7 @@ struct CellGrid {
         for (int i = 0; i < dim; ++i) {
             width[i] = set.paddedBitWidth[i];
             wordStride[i] = set.wordStride[i];
-            bitStride[i] = i == 0 ? 1 : 32 * wordStride[i];
+            bitStride[i] = i == 0 ? 1 : wordBits * wordStride[i];
         }
     }
 
@@ -51,7 +52,7 @@ struct CellGrid {
 
     CellCursor<dim> cellAt(const int* x) const
     {
-        std::int64_t w = x[0] >> 5;
+        std::int64_t w = x[0] >> wordShift;
         for (int i = 1; i < dim; ++i)
             w += x[i] * wordStride[i];
         return cursor(x, w);
@@ -64,7 +65,7 @@ struct CellGrid {
         x[0] = x0;
         for (int i = 1; i < dim; ++i)
             x[i] = rowX[i];
-        return cursor(x, base + (x0 >> 5));
+        return cursor(x, base + (x0 >> wordShift));
     }
 
 private:
@@ -72,7 +73,7 @@ private:
     {
         CellCursor<dim> c;
         c.grid = this;
-        c.pos = 32 * wordIndex + (x[0] & 31);
+        c.pos = wordBits * wordIndex + (x[0] & wordMask);
         for (int i = 0; i < dim; ++i)
             c.x[i] = x[i];
         return c;
@@ -95,16 +96,16 @@ std::uint32_t oddAxisMask(const int* x)
 // dim: the embedding dimension of its grid.
 template <int dim>
 struct CellCursor {
-    using Word = std::uint32_t;
+    using Word = ::Word;
 
     const CellGrid<dim>* grid = nullptr;
     std::int64_t pos = 0;
     int x[dim] = {};
 
-    Word& word() const { return grid->words[pos >> 5]; }
-    bool isSet() const { return (word() >> (pos & 31)) & 1u; }
-    void setBit() const { word() |= Word(1) << (pos & 31); }
-    void clearBit() const { word() &= ~(Word(1) << (pos & 31)); }
+    Word& word() const { return grid->words[pos >> wordShift]; }
+    bool isSet() const { return (word() >> (pos & wordMask)) & 1u; }
+    void setBit() const { word() |= Word(1) << (pos & wordMask); }
+    void clearBit() const { word() &= ~(Word(1) << (pos & wordMask)); }
 
     // Bits 2i and 2i+1 stand for the lower and the upper neighbour along axis i.
     std::uint32_t oddAxes() const { return oddAxisMask<dim>(x); }
@@ -117,10 +118,10 @@ struct CellCursor {
         std::uint32_t m = 0;
         for (int i = 0; i < dim; ++i) {
             const std::int64_t lo = pos - grid->bitStride[i], hi = pos + grid->bitStride[i];
-            const Word* wl = x[i] > 0 ? grid->words + (lo >> 5) : &zero;
-            const Word* wh = x[i] < grid->width[i] - 1 ? grid->words + (hi >> 5) : &zero;
-            m |= ((*wl >> (lo & 31)) & 1u) << 2 * i;
-            m |= ((*wh >> (hi & 31)) & 1u) << (2 * i + 1);
+            const Word* wl = x[i] > 0 ? grid->words + (lo >> wordShift) : &zero;
+            const Word* wh = x[i] < grid->width[i] - 1 ? grid->words + (hi >> wordShift) : &zero;
+            m |= ((*wl >> (lo & wordMask)) & 1u) << 2 * i;
+            m |= ((*wh >> (hi & wordMask)) & 1u) << (2 * i + 1);
         }
         return m;
     }

@@ -19,7 +19,7 @@ bool CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::isClosedUnderFaces() con
             const Word open = v & Grid::oddBits;
             if ((open >> 1 & ~v) || (open << 1 & ~v))
                 return false;
-            if (open >> 31 && (k + 1 == g.rowWords || !(w[1] & 1u)))
+            if (open >> (wordBits - 1) && (k + 1 == g.rowWords || !(w[1] & 1u)))
                 return false;
             for (int i = 1; i < dim; ++i) {
                 if (!(x[i] & 1))

@@ -132,7 +132,7 @@ private:
         return b & 1 ? at + cellStride[b >> 1] : at - cellStride[b >> 1];
     }
 
-    bool isSet(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
+    bool isSet(std::int64_t pos) const { return (g.words[pos >> wordShift] >> (pos & wordMask)) & 1u; }
 
     // Every set cell counts its set faces and marks itself in their records.
     void countSetFaces()
@@ -146,10 +146,10 @@ private:
                 rowAt += x[i] * cellStride[i];
             for (std::int64_t k = 0; k < g.rowWords; ++k)
                 for (Word w = g.words[base + k]; w; w &= w - 1) {
-                    x[0] = int(32 * k + __builtin_ctz(w));
+                    x[0] = int(wordBits * k + __builtin_ctz(w));
                     if (x[0] >= layout.width[0])
                         break;
-                    const std::int64_t at = rowAt + x[0], pos = base * 32 + x[0];
+                    const std::int64_t at = rowAt + x[0], pos = base * wordBits + x[0];
                     for (int i = 0; i < dim; ++i) {
                         if (!(x[i] & 1))
                             continue;
@@ -174,7 +174,7 @@ private:
     void take(Key c, std::int64_t at)
     {
         const std::int64_t pos = positionOf(bitPosition, c);
-        g.words[pos >> 5] &= ~(Word(1) << (pos & 31));
+        g.words[pos >> wordShift] &= ~(Word(1) << (pos & wordMask));
         for (std::uint32_t m = records[std::size_t(at)] & cofaceBits; m; m &= m - 1)
             records[std::size_t(cofaceAt(at, __builtin_ctz(m)))] -= oneFace;
         for (Key odd = c & parityBits; odd; odd &= odd - 1) {

@@ -114,7 +114,7 @@ public:
         long double words = 1;
         for (int i = 0; i < dim; ++i) {
             widths[i] = gridWidth(n[i]);
-            words *= i == 0 ? (std::int64_t(widths[0]) + 31) / 32 : widths[i];
+            words *= i == 0 ? (std::int64_t(widths[0]) + wordMask) / wordBits : widths[i];
         }
         requireMemory("The cell grid of this set", 4 * words);
     }
@@ -149,11 +149,11 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const P_EuclSet& 
         for (int i = 1; i < dim; ++i)
             t += (2 * std::int64_t(c[i]) + 1) * target.wordStride[i];
         for (std::int64_t k = 0; k < source.rowWords; ++k) {
-            const std::int64_t valid = n[0] - 32 * k;
+            const std::int64_t valid = n[0] - wordBits * k;
             if (valid <= 0)
                 break;
             Word s = source.words[base + k];
-            if (valid < 32)
+            if (valid < wordBits)
                 s &= (Word(1) << valid) - 1;
             if (!s)
                 continue;
@@ -167,9 +167,9 @@ CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::CubCellSetT(const P_EuclSet& 
             // Words beyond the line are touched only when they get a bit.
             Word* w = target.words + t + 2 * k;
             w[0] |= Word(closed);
-            if (Word hi = Word(closed >> 32))
+            if (Word hi = Word(closed >> wordBits))
                 w[1] |= hi;
-            if (s >> 31)
+            if (s >> (wordBits - 1))
                 w[2] |= 1u;
         }
         return true;

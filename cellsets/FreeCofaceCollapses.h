@@ -134,9 +134,9 @@ public:
 
 private:
 
-    unsigned bit(std::int64_t pos) const { return (g.words[pos >> 5] >> (pos & 31)) & 1u; }
+    unsigned bit(std::int64_t pos) const { return (g.words[pos >> wordShift] >> (pos & wordMask)) & 1u; }
     bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
-    void clear(std::int64_t pos) const { g.words[pos >> 5] &= ~(Word(1) << (pos & 31)); }
+    void clear(std::int64_t pos) const { g.words[pos >> wordShift] &= ~(Word(1) << (pos & wordMask)); }
 
     void decode(Key key, int* x, std::int64_t& pos) const
     {
@@ -307,7 +307,7 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
         return 0;
     // Whether the padding columns of axis 0, in the last word of every line,
     // are clear.
-    const int used = this->actualBitWidth0 % 32;
+    const int used = this->actualBitWidth0 % wordBits;
     const bool paddingClear = used == 0 || g.forEachRow([&](std::int64_t base, const int*) {
         return (g.words[base + g.rowWords - 1] >> used) == 0;
     });
@@ -348,10 +348,10 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::sweepVertices(co
             while (Word cand = *w & Grid::evenBits & ~done) {
                 const int b = __builtin_ctz(cand);
                 ++searches;
-                Cell start = g.cellInRow(base, x, int(32 * k + b));
+                Cell start = g.cellInRow(base, x, int(wordBits * k + b));
                 search.run(start.pos, start.x);
                 start.setBit();
-                done = b == 31 ? ~Word(0) : (Word(2) << b) - 1;
+                done = b == wordBits - 1 ? ~Word(0) : (Word(2) << b) - 1;
             }
         }
         return true;

@@ -56,7 +56,7 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeFaceCollapse
                     if (!oddX0) {
                         // Across axis 0 an even cell's cofaces are its neighbour
                         // bits; bit 0 borrows bit 31 of the previous word of the line.
-                        add(v << 1 | (k > 0 ? w[-1] >> 31 : 0));
+                        add(v << 1 | (k > 0 ? w[-1] >> (wordBits - 1) : 0));
                         add(v >> 1);
                     }
                     for (int s = 0; s < nSteps; ++s)
@@ -68,11 +68,11 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeFaceCollapse
                     // exactly one: clear it where it was found, then the cell.
                     const int b = __builtin_ctz(cand);
                     const Word bit = Word(1) << b;
-                    if (!oddX0 && ((v << 1 | (k > 0 ? w[-1] >> 31 : 0)) & bit)) {
+                    if (!oddX0 && ((v << 1 | (k > 0 ? w[-1] >> (wordBits - 1) : 0)) & bit)) {
                         if (b)
                             *w &= ~(bit >> 1);
                         else
-                            w[-1] &= ~(Word(1) << 31);
+                            w[-1] &= ~(Word(1) << (wordBits - 1));
                     } else if (!oddX0 && (v >> 1 & bit))
                         *w &= ~(bit << 1);
                     else
@@ -83,7 +83,7 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeFaceCollapse
                             }
                     *w &= ~bit;
                     ++count;
-                    done = b == 31 ? ~Word(0) : (Word(2) << b) - 1;
+                    done = b == wordBits - 1 ? ~Word(0) : (Word(2) << b) - 1;
                 }
             }
             return true;

@@ -39,7 +39,7 @@
 template <int dim>
 class CellSetComplexBuilder {
 public:
-    using Word = std::uint32_t;
+    using Word = ::Word;
 
     explicit CellSetComplexBuilder(const CellGrid<dim>& g) : grid(g) {}
 
@@ -158,12 +158,12 @@ private:
             int x[dim];
             for (int i = 0; i < dim; ++i)
                 x[i] = rowX[i];
-            const std::int64_t rowLine = 32 * base - x[dim - 1] * planeBits;
+            const std::int64_t rowLine = wordBits * base - x[dim - 1] * planeBits;
             const std::int64_t j = w - base;
             for (Word word = grid.words[w]; word != 0; word &= word - 1) {
                 const int b = __builtin_ctz(word);
-                x[0] = static_cast<int>(32 * j + b);
-                visit(32 * w + b, static_cast<std::size_t>(rowLine + x[0]), static_cast<const int*>(x));
+                x[0] = static_cast<int>(wordBits * j + b);
+                visit(wordBits * w + b, static_cast<std::size_t>(rowLine + x[0]), static_cast<const int*>(x));
             }
         });
     }
@@ -172,7 +172,7 @@ private:
     // the grid; elsewhere the grid's word is as near.
     bool isSet(std::int64_t pos) const
     {
-        return sparse ? ranks->isSet(pos) : (grid.words[pos >> 5] >> (pos & 31)) & 1u;
+        return sparse ? ranks->isSet(pos) : (grid.words[pos >> wordShift] >> (pos & wordMask)) & 1u;
     }
     std::uint32_t rank(std::int64_t pos) const { return ranks->rank(pos); }
 

@@ -19,7 +19,7 @@
 // Ranks are 32-bit: more set bits than that are refused.
 class WordRanks {
 public:
-    using Word = std::uint32_t;
+    using Word = ::Word;
 
     WordRanks(const Word* words, std::int64_t wordCount) : words_(words)
     {
@@ -31,7 +31,7 @@ public:
             Group& group = groups[static_cast<std::size_t>(g)];
             group.firstBlock = blocks.size();
             for (std::int64_t b = g * groupBlocks; b < std::min(blockCount, (g + 1) * groupBlocks); ++b) {
-                const std::uint64_t m = wordMask(b, wordCount);
+                const std::uint64_t m = nonzeroWordsOf(b, wordCount);
                 if (m == 0)
                     continue;
                 group.mask |= std::uint64_t(1) << (b - g * groupBlocks);
@@ -65,12 +65,12 @@ public:
 
     // The set bits before position pos (bit pos % 32 of word pos / 32),
     // whose word must hold a set bit.
-    std::uint32_t rank(std::int64_t pos) const { return rankOfWord(pos >> 5) + bitsBelow(pos); }
+    std::uint32_t rank(std::int64_t pos) const { return rankOfWord(pos >> wordShift) + bitsBelow(pos); }
 
     // The set bits of pos's word below pos.
     std::uint32_t bitsBelow(std::int64_t pos) const
     {
-        return wordBitCount(words_[pos >> 5] & ((Word(1) << (pos & 31)) - 1));
+        return wordBitCount(words_[pos >> wordShift] & ((Word(1) << (pos & wordMask)) - 1));
     }
 
     // The rank of positions that mostly fall in the word of the last one:
@@ -81,8 +81,8 @@ public:
     };
     std::uint32_t rank(std::int64_t pos, Cursor& cursor) const
     {
-        if ((pos >> 5) != cursor.word) {
-            cursor.word = pos >> 5;
+        if ((pos >> wordShift) != cursor.word) {
+            cursor.word = pos >> wordShift;
             cursor.before = rankOfWord(cursor.word);
         }
         return cursor.before + bitsBelow(pos);
@@ -92,9 +92,9 @@ public:
     // of empty blocks, so a sparse array is read only where it holds bits.
     bool isSet(std::int64_t pos) const
     {
-        const std::int64_t w = pos >> 5;
+        const std::int64_t w = pos >> wordShift;
         return ((groups[static_cast<std::size_t>(w >> 12)].mask >> ((w >> 6) & 63)) & 1u) &&
-               ((words_[w] >> (pos & 31)) & 1u);
+               ((words_[w] >> (pos & wordMask)) & 1u);
     }
 
     // Calls visit(word index) for every word that holds a set bit, in
@@ -141,7 +141,7 @@ private:
     }
 
     // Bit j for every word j of block b that is not zero.
-    std::uint64_t wordMask(std::int64_t b, std::int64_t wordCount) const
+    std::uint64_t nonzeroWordsOf(std::int64_t b, std::int64_t wordCount) const
     {
         const Word* w = words_ + b * blockWords;
         const int n = static_cast<int>(std::min(blockWords, wordCount - b * blockWords));

@@ -13,7 +13,6 @@
 
 namespace {
 
-using Word = std::uint32_t;
 
 // Words of which wordPercent in a hundred hold bits, each set there with
 // the chance bitPercent in a hundred.
