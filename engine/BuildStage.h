@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bitsets/BitSet.h"
+#include "bitsets/DoubledCoordinate.h"
 #include "bitsets/MemoryGuard.h"
 #include "cellsets/CellGrid.h"
 #include "cellsets/ElementaryCell.h"
@@ -291,15 +292,13 @@ private:
         WordRanks::Cursor cursors[2][dim];
         std::size_t k = 0;
         forEachCell([&](std::int64_t pos, std::size_t, const int* x) {
-            // Across the k-th odd axis the lower face gets -(-1)^k and the
-            // upper one (-1)^k; across an even axis with r odd axes below it
-            // the lower coface gets (-1)^r and the upper one -(-1)^r. Lower
-            // neighbours by increasing axis, then upper ones by decreasing
-            // axis: increasing cell order, so increasing id.
+            // The signs are faceSign's and cofaceSign's. Lower neighbours by
+            // increasing axis, then upper ones by decreasing axis: increasing
+            // cell order, so increasing id.
             int nb = 0, nc = 0, odd = 0;
-            int sign[dim];
+            int oddBelow[dim];
             for (int i = 0; i < dim; ++i) {
-                sign[i] = odd % 2 == 0 ? 1 : -1;
+                oddBelow[i] = odd;
                 odd += x[i] & 1;
             }
             // Along axis 0 the neighbours are the cells just before and
@@ -314,17 +313,17 @@ private:
                 if (x[i] > 0 && isSet(pos - grid.bitStride[i])) {
                     const int id = neighbourId(i, -1);
                     if (x[i] & 1)
-                        boundary[nb++] = {id, -sign[i]};
+                        boundary[nb++] = {id, elementary::faceSign(oddBelow[i], false)};
                     else
-                        coboundary[nc++] = {id, sign[i]};
+                        coboundary[nc++] = {id, elementary::cofaceSign(oddBelow[i], false)};
                 }
             for (int i = dim - 1; i >= 0; --i)
                 if (x[i] + 1 < grid.width[i] && isSet(pos + grid.bitStride[i])) {
                     const int id = neighbourId(i, 1);
                     if (x[i] & 1)
-                        boundary[nb++] = {id, sign[i]};
+                        boundary[nb++] = {id, elementary::faceSign(oddBelow[i], true)};
                     else
-                        coboundary[nc++] = {id, -sign[i]};
+                        coboundary[nc++] = {id, elementary::cofaceSign(oddBelow[i], true)};
                 }
             const int id = idOf[k++];
             // odd is now the cell's dimension.
