@@ -1,6 +1,6 @@
 // Building a reducible chain complex from a set of cells, checked against a
 // literal construction through numbering maps and ElementaryCell::boundary,
-// on random sets of embedding dimension 2 to 5, closed and not closed; and
+// on random sets of embedding dimension 2 to 8, closed and not closed; and
 // the build stage against inserting the walked cells one by one.
 #include <gtest/gtest.h>
 
@@ -90,8 +90,8 @@ void expectMatchesLiteral(const Cells& cells)
 TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnClosedSets)
 {
     std::mt19937 rng(20240611);
-    const int counts[] = {0, 0, 40, 25, 12, 6};
-    for (int embDim = 2; embDim <= 5; ++embDim)
+    const int counts[] = {0, 0, 40, 25, 12, 6, 4, 3, 2};
+    for (int embDim = 2; embDim <= 8; ++embDim)
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(::testing::Message() << "embDim " << embDim << " round " << round);
             const Cells cells = randomClosedSet(rng, embDim, counts[embDim], 3);
@@ -103,12 +103,13 @@ TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnClosedSets)
 TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnSetsMissingFaces)
 {
     std::mt19937 rng(77);
-    for (int embDim = 2; embDim <= 5; ++embDim)
+    for (int embDim = 2; embDim <= 8; ++embDim)
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE(::testing::Message() << "embDim " << embDim << " round " << round);
             // Part of a closed set, and cells of every kind in a small box
             // (dense enough to meet many of their faces).
-            expectMatchesLiteral(randomSubset(rng, randomClosedSet(rng, embDim, 30, 2), 30 + 20 * round));
+            const int cubes = embDim <= 5 ? 30 : 3;
+            expectMatchesLiteral(randomSubset(rng, randomClosedSet(rng, embDim, cubes, 2), 30 + 20 * round));
             expectMatchesLiteral(randomCells(rng, embDim, 400, -5, 4));
         }
 }
@@ -186,6 +187,9 @@ TEST(ChainComplexBuild, BuildStageMatchesInsertingTheWalkedCells)
         expectStageMatches<3>({9, 11, 7}, percent, rng);
         expectStageMatches<4>({5, 7, 5, 6}, percent, rng);
         expectStageMatches<5>({5, 3, 5, 4, 5}, percent, rng);
+        expectStageMatches<6>({5, 3, 3, 4, 3, 3}, percent, rng);
+        expectStageMatches<7>({3, 3, 2, 3, 3, 4, 3}, percent, rng);
+        expectStageMatches<8>({3, 2, 3, 3, 2, 3, 3, 3}, percent, rng);
     }
     // Axes far wider than the number of cells.
     expectStageMatches<2>({70001, 3}, 1, rng);
