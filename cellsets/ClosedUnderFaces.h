@@ -1,7 +1,8 @@
 #pragma once
 // Whether every face of every set cell is set, a word at a time. The cell
 // sets built from cubes are closed; one given cell by cell may not be, and the
-// coreductions leave it alone.
+// coreductions leave it alone. A member of CubCellSetT, included after the class
+// by cellsets/CubCellSetT.h.
 
 // P_EuclSet, P_CubCellSetSimplificator: as for CubCellSetT.
 template <class P_EuclSet, class P_CubCellSetSimplificator>

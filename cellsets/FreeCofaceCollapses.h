@@ -3,7 +3,8 @@
 // set goes with that face. A breadth-first search runs from every vertex that
 // is still set when the sweep reaches it; the start vertex is out of the set
 // during its search and set again afterwards, which is sound only when the
-// set is closed under faces: any other set is left untouched.
+// set is closed under faces: any other set is left untouched. Members of
+// CubCellSetT, included after the class by cellsets/CubCellSetT.h.
 //
 // The search keeps no visited marks, and the order of its turns, repeats
 // included, decides which pairs go. Every turn (of a cell c: c and its single

@@ -1,7 +1,8 @@
 #pragma once
 // Free face collapses: a cell with exactly one coface in the set goes with
 // that coface. One sweep per face dimension q = dim-1, ..., 0, in storage
-// order over the live bits.
+// order over the live bits. Members of CubCellSetT, included after the class by
+// cellsets/CubCellSetT.h.
 //
 // A sweep works a word at a time: the cells of dimension q of a line share
 // the parity of their axis-0 coordinate, and the count of cofaces of all 32

@@ -1,5 +1,6 @@
 #pragma once
-// The build stage: every cell left in the set becomes a generator.
+// The build stage: every cell left in the set becomes a generator. A member
+// of CoreductionEngine, included after the class by engine/CoreductionEngine.h.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,8 @@
 #pragma once
 // The reduce stage: free face collapses, then free coface collapses, of the
 // cell set in place, each followed by its timing line and the cells left.
+// A member of CoreductionEngine, included after the class by
+// engine/CoreductionEngine.h.
 #include "shell/CRef.h"
 #include "shell/Stopwatch.h"
 #include "shell/ofstreamcout.h"
