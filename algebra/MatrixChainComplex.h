@@ -35,7 +35,8 @@ public:
     // `second` is the chain, itself walked in increasing id over entries
     // with `first` (face id) and `second` (coefficient).
     // Cost: count(d-1) * count(d) ints per dimension, about 4 N^2 bytes for N
-    // generators in two dimensions.
+    // generators in two dimensions (counted, not measured: no bench input
+    // leaves generators for the Smith step).
     template <class Boundaries>
     explicit MatrixChainComplex(const Boundaries& boundaries);
     MatrixChainComplex(const MatrixChainComplex&) = delete;

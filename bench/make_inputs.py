@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Makes seeded benchmark inputs: bmd volumes and a 1-bit BMP picture.
+"""Makes seeded benchmark inputs: bmd volumes, a 1-bit BMP picture and a
+text list of cubes.
 
 usage: make_inputs.py DIR [SIDE3D] [SIDE2D] [NOISE3D]
 
 The volumes: a solid block, a block with 400 spherical pores, and random
-noise (3/4 full) at a smaller side; the picture is random noise (1/2 black).
+noise (3/4 full) at a smaller side; the picture is random noise (1/2 black);
+the list holds 200,000 random cubes of a 100^3 box.
 """
 import os
 import random
@@ -72,6 +74,9 @@ def main():
     write_bmd(out + "/noise%d.bmd" % noise3, [noise3] * 3, random_words(rng, n3, 0.75))
     n2 = (side2 // 32) * side2
     write_bmp(out + "/noise%d.bmp" % side2, side2, side2, random_words(rng, n2, 0.5))
+    with open(out + "/cubes100.txt", "w") as f:
+        f.write("".join("(%d,%d,%d)\n" % (rng.randrange(100), rng.randrange(100), rng.randrange(100))
+                        for _ in range(200000)))
 
 
 if __name__ == "__main__":

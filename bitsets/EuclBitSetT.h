@@ -516,8 +516,8 @@ public:
 
     // Cost: the file's words are read once into the set's own words, about
     // 1 ns per byte (2 MB bmd in 1.9 ms, 2 MB BMP with its bit reversal in
-    // 2.3 ms); the memory is the set itself, checked against the file size
-    // before it is allocated.
+    // 2.3 ms; the reading lines of bench/pipeline.sh); the memory is the set
+    // itself, checked against the file size before it is allocated.
     // checkWidths, when given, sees the file's widths once the file is known
     // to hold its words and before they are allocated; it throws to refuse.
     using WidthCheck = std::function<void(const int* widths)>;

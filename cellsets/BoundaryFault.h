@@ -108,7 +108,7 @@ Word axis0Faults(Word v, Word vNext, Word o, Word oNext)
 // a word and pass; the 12-D boundary of the unit cube in the cell notation
 // (531440 cells) takes 25 to 40 ms, about 7 % of reading its text; a 3-D bmd
 // file of cells of 2 MB, 3 ms, some times its raw read but far below any
-// collapse.
+// collapse (bench/boundary_check.sh).
 template <int dim>
 bool findBoundaryFault(const CellGrid<dim>& g, BoundaryFault<dim>& fault)
 {

@@ -19,7 +19,8 @@
 // search chooses it only up to maxCells (8 MB of records): on a larger grid
 // the records miss the caches, and reading the bits is faster (the 3^8 block
 // of tests/data/engine/random_8d.bmd: 0.19 s on records, 0.14 s on the bits);
-// and only on a set that fills the grid well (worthIt).
+// and only on a set that fills the grid well (worthIt). Measured by
+// bench/highdim.sh.
 #include <cstdint>
 #include <vector>
 

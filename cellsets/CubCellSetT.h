@@ -68,7 +68,8 @@ public:
     // a 256^3 block takes 17 ms in a fresh process (about 1 ns per source
     // bit, most of it the first touch of the new words), 6 ms when the
     // memory is reused; the target holds about 2^dim times the source's bits
-    // (18 MB for a 2 MB 3-D source), and both are held at once.
+    // (18 MB for a 2 MB 3-D source), and both are held at once. The solid
+    // volume of bench/pipeline.sh measures it.
     explicit CubCellSetT(const P_EuclSet& fullCubes);
 
     // From a set of cells, each alone, or of elementary cubes of any

@@ -14,7 +14,8 @@
 //
 // Cost: dim sweeps over the words, nothing allocated; about 4 ns per cell of
 // the set (a solid 5-D block of 39 million cells in 0.16 s, the boundary of
-// the unit 12-cube, where nothing is free, in 0.03 s).
+// the unit 12-cube, where nothing is free, in 0.03 s; bench/highdim.sh, and
+// the 3-D and 2-D inputs of bench/pipeline.sh).
 
 template <class P_EuclSet, class P_CubCellSetSimplificator>
 std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeFaceCollapses()

@@ -64,7 +64,8 @@ RepSet<ESET> readSetOfDimension(std::istream& is, int dim)
 // P_BitSet: the bit set under the EuclBitSetT that is filled (BitSet).
 // dim: the embedding dimension the file must have, 2 to 12.
 // Cost: a list of cubes is read twice (the box, then the bits), about 270 ns
-// a cube (200000 cubes of a 100^3 box in 54 ms), and needs no memory beyond
+// a cube (200000 cubes of a 100^3 box in 54 ms, cubes100.txt of
+// bench/pipeline.sh), and needs no memory beyond
 // the bit set of the box; a file of one cube per line goes through a RepSet,
 // about 2 us and 100 bytes a cube, and so does the set notation.
 template <class P_BitSet, int dim>

@@ -145,7 +145,8 @@ ESET readElement(TextScanner& in, std::vector<int>& values)
 // or ElementaryCell: it must have the public fields embDim and coords (an
 // array of new[] that it owns) and a ProductFactor giving its factor reader.
 // Cost: a byte of text is one inline step through the stream's buffer (the
-// 11-D boundary of the unit cube, 9.3 MB, reads at 60 to 100 MB/s); each
+// 11-D boundary of the unit cube, 9.3 MB, reads at 60 to 100 MB/s in
+// bench/highdim.sh); each
 // element is one array and one set node, inserted in constant time when the
 // text lists the elements in order.
 //

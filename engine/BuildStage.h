@@ -36,7 +36,8 @@
 // Cost (measured): about 130 ns per cell on dense 3-D volumes, with about 6
 // bytes of working memory per cell besides the complex (about 42 bytes per
 // generator there), and 8 per line along the last axis when the lines are
-// not many more than the cells.
+// not many more than the cells. Measured by bench/algebra.sh (the
+// construction line) and bench/scale.sh.
 // `dim`: the embedding dimension of the cell set, at least 2.
 template <int dim>
 class CellSetComplexBuilder {
