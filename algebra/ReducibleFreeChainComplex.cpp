@@ -46,13 +46,13 @@ std::size_t sizeOrZero(const ChainMap& map, int id)
 
 void ReducibleFreeChainComplex::Filler::mirrorBoundaries(int q)
 {
-    c.coboundaries[static_cast<std::size_t>(q - 1)].setMirrorOf(c.boundaries[static_cast<std::size_t>(q)]);
+    c.coboundaries.items[static_cast<std::size_t>(q - 1)].setMirrorOf(c.boundaries.items[static_cast<std::size_t>(q)]);
 }
 
 void ReducibleFreeChainComplex::clear()
 {
-    std::vector<ChainMap>().swap(boundaries);
-    std::vector<ChainMap>().swap(coboundaries);
+    std::vector<ChainMap>().swap(boundaries.items);
+    std::vector<ChainMap>().swap(coboundaries.items);
     std::vector<ReductionRecord>().swap(reductionLog);
 }
 
@@ -62,8 +62,8 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const MatrixChainComplex& c
         if (complex.top < 0)
             return;
         const std::size_t dims = static_cast<std::size_t>(complex.top) + 1;
-        boundaries.resize(dims);
-        coboundaries.resize(dims);
+        boundaries.items.resize(dims);
+        coboundaries.items.resize(dims);
         Filler filler(*this);
         std::vector<ChainEntry> run;
         for (std::size_t i = 0; i < dims; ++i) {
@@ -79,7 +79,7 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const MatrixChainComplex& c
                     if (v != 0)
                         run.push_back({r, v});
                 }
-                boundaries[i].setChain(col, run.data(), run.size());
+                boundaries.items[i].setChain(col, run.data(), run.size());
             }
         }
         for (std::size_t i = dims - 1; i >= 1; --i)
@@ -95,8 +95,8 @@ void ReducibleFreeChainComplex::reducePair(int q, ChainMap::const_iterator cofac
 void ReducibleFreeChainComplex::reducePair(int q, int c, int f, int b)
 {
     const std::size_t uq = static_cast<std::size_t>(q);
-    ChainMap& cofaces = boundaries[uq];
-    ChainMap& faceCofaces = coboundaries[uq - 1];
+    ChainMap& cofaces = boundaries.items[uq];
+    ChainMap& faceCofaces = coboundaries.items[uq - 1];
     // Copies: the merges below move the pools these chains live in.
     const ChainRef cofaceChain = cofaces.chain(c);
     pairBoundary.assign(cofaceChain.begin(), cofaceChain.end());
@@ -111,9 +111,9 @@ void ReducibleFreeChainComplex::reducePair(int q, int c, int f, int b)
     chainEntryUpdates += (nb - 1) * nc + (nc - 1) * nb;
 
     if (q < top())
-        eraseEverywhere(boundaries[uq + 1], coboundaries[uq].chain(c), c);
+        eraseEverywhere(boundaries.items[uq + 1], coboundaries.items[uq].chain(c), c);
     if (q > 1)
-        eraseEverywhere(coboundaries[uq - 2], boundaries[uq - 1].chain(f), f);
+        eraseEverywhere(coboundaries.items[uq - 2], boundaries.items[uq - 1].chain(f), f);
 
     // The neighbours' chains lie anywhere in the pools: ask for all their
     // slots first, and for each chain one update ahead.
@@ -138,8 +138,8 @@ void ReducibleFreeChainComplex::reducePair(int q, int c, int f, int b)
     }
 
     cofaces.erase(c);
-    boundaries[uq - 1].erase(f);
-    coboundaries[uq].erase(c);
+    boundaries.items[uq - 1].erase(f);
+    coboundaries.items[uq].erase(c);
     faceCofaces.erase(f);
 }
 
@@ -163,8 +163,8 @@ int ReducibleFreeChainComplex::reduceFirstFound()
     std::vector<int> changedBefore;  // a min-heap of ids
     std::vector<char> queued;
     for (int q = top(); q >= 1; --q) {
-        const ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
-        const ChainMap& faceCofaces = coboundaries[static_cast<std::size_t>(q - 1)];
+        const ChainMap& generators = boundaries.items[static_cast<std::size_t>(q)];
+        const ChainMap& faceCofaces = coboundaries.items[static_cast<std::size_t>(q - 1)];
         const int n = generators.idCount();
         queued.assign(static_cast<std::size_t>(n), 0);
         changedBefore.clear();
@@ -214,8 +214,8 @@ int ReducibleFreeChainComplex::reduceFirstFound()
 
 int ReducibleFreeChainComplex::pairMeasure(const int& q, const int& coface, const int& face) const
 {
-    const std::size_t nb = sizeOrZero(boundaries[static_cast<std::size_t>(q)], coface);
-    const std::size_t nc = sizeOrZero(coboundaries[static_cast<std::size_t>(q - 1)], face);
+    const std::size_t nb = sizeOrZero(boundaries.items[static_cast<std::size_t>(q)], coface);
+    const std::size_t nc = sizeOrZero(coboundaries.items[static_cast<std::size_t>(q - 1)], face);
     if (nb == 0) {
         std::string msg("Bad measure for pair ");
         msg << coface << " " << face << ". Boundary of coface is " << nb << "\n";
@@ -237,7 +237,7 @@ int ReducibleFreeChainComplex::pairMeasure(const int& q, const int& coface, cons
 
 bool ReducibleFreeChainComplex::isUnitPair(int q, int coface, int face) const
 {
-    const ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
+    const ChainMap& generators = boundaries.items[static_cast<std::size_t>(q)];
     if (!generators.contains(coface))
         return false;
     const ChainRef chain = generators.chain(coface);
@@ -255,12 +255,12 @@ void ReducibleFreeChainComplex::collectAffectedPairs(int q, int g, std::set<Redu
     };
     const std::size_t uq = static_cast<std::size_t>(q);
     if (q > 0)
-        for (const ChainEntry& e : boundaries[uq].at(g))
-            for (const ChainEntry& l : coboundaries[uq - 1].at(e.first))
+        for (const ChainEntry& e : boundaries.items[uq].at(g))
+            for (const ChainEntry& l : coboundaries.items[uq - 1].at(e.first))
                 take(q, l.first, e.first);
     if (q < top())
-        for (const ChainEntry& h : coboundaries[uq].at(g))
-            for (const ChainEntry& m : boundaries[uq + 1].at(h.first))
+        for (const ChainEntry& h : coboundaries.items[uq].at(g))
+            for (const ChainEntry& m : boundaries.items[uq + 1].at(h.first))
                 take(q + 1, h.first, m.first);
 }
 
@@ -270,7 +270,7 @@ int ReducibleFreeChainComplex::reduceByMeasure()
     for (;;) {
         std::set<ReductionPair> candidates;
         for (int q = top(); q >= 1; --q)
-            for (const auto& c : boundaries[static_cast<std::size_t>(q)])
+            for (const auto& c : boundaries.items[static_cast<std::size_t>(q)])
                 for (const ChainEntry& f : c.second)
                     if (isUnit(f.second))
                         candidates.insert({q, c.first, f.first, pairMeasure(q, c.first, f.first)});
@@ -286,7 +286,7 @@ int ReducibleFreeChainComplex::reduceByMeasure()
             // may stand for a pair that is gone; never reduce such a pair.
             if (!isUnitPair(pair.cofaceDim, pair.coface, pair.face))
                 continue;
-            const int b = boundaries[static_cast<std::size_t>(pair.cofaceDim)].chain(pair.coface).at(pair.face);
+            const int b = boundaries.items[static_cast<std::size_t>(pair.cofaceDim)].chain(pair.coface).at(pair.face);
             reducePair(pair.cofaceDim, pair.coface, pair.face, b);
             for (const ReductionPair& p : affected)
                 if (isUnitPair(p.cofaceDim, p.coface, p.face))
@@ -303,8 +303,8 @@ int ReducibleFreeChainComplex::reduceByMeasurePerDim()
     };
     int count = 0;
     for (int q = top(); q >= 1; --q) {
-        const ChainMap& generators = boundaries[static_cast<std::size_t>(q)];
-        const ChainMap& faceCofaces = coboundaries[static_cast<std::size_t>(q - 1)];
+        const ChainMap& generators = boundaries.items[static_cast<std::size_t>(q)];
+        const ChainMap& faceCofaces = coboundaries.items[static_cast<std::size_t>(q - 1)];
         for (;;) {
             int first = generators.nextPresent(0);
             const ChainEntry* face = nullptr;
@@ -337,11 +337,11 @@ int ReducibleFreeChainComplex::reduceByMeasurePerDim()
 
 bool ReducibleFreeChainComplex::extractFreeGenerators(std::vector<std::vector<int>>& out)
 {
-    out.assign(boundaries.size(), std::vector<int>());
+    out.assign(boundaries.items.size(), std::vector<int>());
     bool allFree = true;
     for (int q = top(); q >= 0; --q) {
-        ChainMap& bd = boundaries[static_cast<std::size_t>(q)];
-        ChainMap& cobd = coboundaries[static_cast<std::size_t>(q)];
+        ChainMap& bd = boundaries.items[static_cast<std::size_t>(q)];
+        ChainMap& cobd = coboundaries.items[static_cast<std::size_t>(q)];
         for (int id = bd.nextPresent(0); id < bd.idCount(); id = bd.nextPresent(id + 1)) {
             if (!bd.chain(id).empty() || (cobd.contains(id) && !cobd.chain(id).empty())) {
                 allFree = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "algebra/ChainMap.h"
+#include "algebra/OwnedVector.h"
 #include "bitsets/DoubledCoordinate.h"
 #include "algebra/MatrixChainComplex.h"
 
@@ -80,7 +81,7 @@ public:
     ReducibleFreeChainComplex(const ReducibleFreeChainComplex&) = delete;
     ReducibleFreeChainComplex& operator=(const ReducibleFreeChainComplex&) = delete;
 
-    int top() const { return static_cast<int>(boundaries.size()) - 1; }
+    int top() const { return static_cast<int>(boundaries.items.size()) - 1; }
 
     // Removes the coface c (cofaceIt, dimension q) and its face f (faceIt, in
     // c's boundary, coefficient +1 or -1), correcting the chains around them.
@@ -101,10 +102,12 @@ public:
     // ids per dimension; true when no other generator was there.
     bool extractFreeGenerators(std::vector<std::vector<int>>& out);
 
-    MatrixChainComplex toMatrixChainComplex() const { return MatrixChainComplex(boundaries); }
+    MatrixChainComplex toMatrixChainComplex() const { return MatrixChainComplex(boundaries.items); }
 
-    std::vector<ChainMap> boundaries;
-    std::vector<ChainMap> coboundaries;
+    // Read from outside; written only through the complex's own members,
+    // which keep the mirror invariant.
+    OwnedVector<ChainMap, ReducibleFreeChainComplex> boundaries;
+    OwnedVector<ChainMap, ReducibleFreeChainComplex> coboundaries;
     bool reductionLogEnabled = false;
     std::vector<ReductionRecord> reductionLog;
     // Chain entries merged by the reductions so far (benchmark figure).
@@ -142,11 +145,11 @@ public:
     // count new generators of dimension q, with empty chains.
     void addGenerators(int q, std::size_t count)
     {
-        c.boundaries[static_cast<std::size_t>(q)].addIds(count);
-        c.coboundaries[static_cast<std::size_t>(q)].addIds(count);
+        c.boundaries.items[static_cast<std::size_t>(q)].addIds(count);
+        c.coboundaries.items[static_cast<std::size_t>(q)].addIds(count);
     }
-    ChainMap& boundary(int q) { return c.boundaries[static_cast<std::size_t>(q)]; }
-    ChainMap& coboundary(int q) { return c.coboundaries[static_cast<std::size_t>(q)]; }
+    ChainMap& boundary(int q) { return c.boundaries.items[static_cast<std::size_t>(q)]; }
+    ChainMap& coboundary(int q) { return c.coboundaries.items[static_cast<std::size_t>(q)]; }
     // The coboundaries of dimension q - 1 as the mirror of the boundaries of
     // dimension q, each in increasing coface id.
     void mirrorBoundaries(int q);
@@ -170,8 +173,8 @@ template <class Fill>
 ReducibleFreeChainComplex::ReducibleFreeChainComplex(int topDim, Fill fill)
 {
     guardedBuild(" from set<GeneratorType2>", [&] {
-        boundaries.resize(static_cast<std::size_t>(topDim + 1));
-        coboundaries.resize(static_cast<std::size_t>(topDim + 1));
+        boundaries.items.resize(static_cast<std::size_t>(topDim + 1));
+        coboundaries.items.resize(static_cast<std::size_t>(topDim + 1));
         Filler filler(*this);
         fill(filler);
     });
@@ -237,8 +240,8 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
             return;
         const int topDim = cells.begin()->embDim;
         const std::size_t n = static_cast<std::size_t>(topDim);
-        boundaries.resize(n + 1);
-        coboundaries.resize(n + 1);
+        boundaries.items.resize(n + 1);
+        coboundaries.items.resize(n + 1);
         Filler filler(*this);
         // The cells of each dimension as flat copies of their doubled
         // coordinates, in set order, so record k is id k.
@@ -269,15 +272,15 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
                     if (elementary::isOdd(cell[i]))
                         oddAxes.push_back(i);
                 run.clear();
-                // The k-th odd axis gives -(-1)^k to its lower face and (-1)^k
-                // to its upper one, as the cell's boundary does.
+                // The k-th odd axis has k odd axes below it: faceSign, as
+                // the cell's boundary has it.
                 auto linkFace = [&](std::size_t k, bool upper) {
                     const std::size_t i = oddAxes[k];
                     face[i] = upper ? cell[i] + 1 : cell[i] - 1;
                     const int f = faces.find(face.data(), cursor[2 * i + (upper ? 1 : 0)]);
                     face[i] = cell[i];
                     if (f >= 0)
-                        run.push_back({f, (k % 2 == 0) == upper ? 1 : -1});
+                        run.push_back({f, elementary::faceSign(static_cast<int>(k), upper)});
                 };
                 // Lower faces by increasing axis, then upper faces by
                 // decreasing axis: increasing face order, so increasing id.
@@ -285,7 +288,7 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
                     linkFace(k, false);
                 for (std::size_t k = oddAxes.size(); k-- > 0;)
                     linkFace(k, true);
-                boundaries[q].setChain(static_cast<int>(id), run.data(), run.size());
+                boundaries.items[q].setChain(static_cast<int>(id), run.data(), run.size());
             }
             records[q] = CellRecords(topDim);  // no longer needed
             filler.mirrorBoundaries(static_cast<int>(q));
@@ -301,8 +304,8 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::vector<Generator
             return;
         const int topDim = cubes.front().embDim;
         const std::size_t n = static_cast<std::size_t>(topDim);
-        boundaries.resize(n + 1);
-        coboundaries.resize(n + 1);
+        boundaries.items.resize(n + 1);
+        coboundaries.items.resize(n + 1);
         Filler filler(*this);
         std::vector<std::map<GeneratorType2, int>> numbering(n + 1);
         // Walked in vector order; a cube met again keeps its first id.
@@ -342,7 +345,7 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::vector<Generator
                 // Faces met first here get the next ids, which may break the
                 // face order of the run.
                 std::sort(run.begin(), run.end());
-                boundaries[q].setChain(static_cast<int>(id), run.data(), run.size());
+                boundaries.items[q].setChain(static_cast<int>(id), run.data(), run.size());
             }
         }
         for (std::size_t q = n; q >= 1; --q)
