@@ -12,7 +12,7 @@ namespace {
 // The order of std::lower_bound over a run: by id alone.
 bool idBelow(const ChainEntry& e, int id) { return e.first < id; }
 
-}  // namespace
+} // namespace
 
 const ChainEntry* ChainRef::find(int id) const
 {
@@ -28,10 +28,7 @@ int ChainRef::at(int id) const
     return it->second;
 }
 
-bool operator==(ChainRef a, ChainRef b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
+bool operator==(ChainRef a, ChainRef b) { return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin()); }
 
 std::ostream& operator<<(std::ostream& os, ChainRef chain)
 {
@@ -44,18 +41,12 @@ std::ostream& operator<<(std::ostream& os, ChainRef chain)
 namespace {
 
 // Smallest k with 2^k >= n, for n >= 1.
-int classAtLeast(std::size_t n)
-{
-    return n <= 1 ? 0 : 64 - __builtin_clzll(static_cast<unsigned long long>(n - 1));
-}
+int classAtLeast(std::size_t n) { return n <= 1 ? 0 : 64 - __builtin_clzll(static_cast<unsigned long long>(n - 1)); }
 
 // Largest k with 2^k <= n, for n >= 1.
-int classAtMost(std::size_t n)
-{
-    return 63 - __builtin_clzll(static_cast<unsigned long long>(n));
-}
+int classAtMost(std::size_t n) { return 63 - __builtin_clzll(static_cast<unsigned long long>(n)); }
 
-}  // namespace
+} // namespace
 
 ChainRef ChainMap::at(int id) const
 {
@@ -89,10 +80,7 @@ void ChainMap::growPool(std::size_t entries)
     poolCapacity_ = capacity;
 }
 
-void ChainMap::reservePool(std::size_t entries)
-{
-    growPool(poolUsed_ + entries);
-}
+void ChainMap::reservePool(std::size_t entries) { growPool(poolUsed_ + entries); }
 
 void ChainMap::setChain(int id, const ChainEntry* entries, std::size_t count)
 {
@@ -103,7 +91,7 @@ void ChainMap::setChain(int id, const ChainEntry* entries, std::size_t count)
     s.offset = static_cast<std::uint32_t>(poolUsed_);
     s.size = static_cast<std::int32_t>(count);
     s.capacity = static_cast<std::uint32_t>(count);
-    std::copy(entries, entries + count, pool_.get() + poolUsed_);  // a few entries: no library call
+    std::copy(entries, entries + count, pool_.get() + poolUsed_); // a few entries: no library call
     poolUsed_ += count;
 }
 
@@ -227,7 +215,7 @@ void ChainMap::addMultiple(int id, int factor, ChainRef addend, std::vector<Chai
         std::uint32_t capacity = 0;
         const std::size_t loOffset = before, hiOffset = static_cast<std::size_t>(hi - first);
         const std::uint32_t oldOffset = s.offset;
-        const std::uint32_t offset = allocate(size, capacity);  // may move the pool
+        const std::uint32_t offset = allocate(size, capacity); // may move the pool
         ChainEntry* const to = pool_.get() + offset;
         const ChainEntry* const from = pool_.get() + oldOffset;
         std::memcpy(static_cast<void*>(to), from, loOffset * sizeof(ChainEntry));

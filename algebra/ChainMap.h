@@ -134,10 +134,7 @@ public:
     const_iterator end() const { return const_iterator(this, idCount()); }
     std::size_t size() const { return present_; }
     bool empty() const { return present_ == 0; }
-    bool contains(int id) const
-    {
-        return id >= 0 && id < idCount() && slots_[static_cast<std::size_t>(id)].size >= 0;
-    }
+    bool contains(int id) const { return id >= 0 && id < idCount() && slots_[static_cast<std::size_t>(id)].size >= 0; }
     std::size_t count(int id) const { return contains(id) ? 1 : 0; }
     const_iterator find(int id) const { return contains(id) ? const_iterator(this, id) : end(); }
     // std::out_of_range for an id that is not there.
@@ -186,10 +183,7 @@ public:
     // Asks the memory for the slot of id, and for the chain of id once its
     // slot is there, ahead of an update.
     void prefetchSlot(int id) const { __builtin_prefetch(&slots_[static_cast<std::size_t>(id)]); }
-    void prefetchChain(int id) const
-    {
-        __builtin_prefetch(pool_.get() + slots_[static_cast<std::size_t>(id)].offset);
-    }
+    void prefetchChain(int id) const { __builtin_prefetch(pool_.get() + slots_[static_cast<std::size_t>(id)].offset); }
     // Drops the entry of entryId from chain(id), if it is there.
     void eraseEntry(int id, int entryId);
     // The generator id is gone; its block is freed.
@@ -204,7 +198,7 @@ public:
 private:
     struct Slot {
         std::uint32_t offset = 0;
-        std::int32_t size = 0;  // -1: absent
+        std::int32_t size = 0; // -1: absent
         std::uint32_t capacity = 0;
     };
     struct FreePool {

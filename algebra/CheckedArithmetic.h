@@ -8,8 +8,7 @@
 
 [[noreturn]] inline void throwCoefficientOverflow()
 {
-    throw std::runtime_error(
-        "Integer overflow: a coefficient of the homology computation does not fit in 32 bits");
+    throw std::runtime_error("Integer overflow: a coefficient of the homology computation does not fit in 32 bits");
 }
 
 inline int narrowCoefficient(std::int64_t v)
@@ -20,26 +19,14 @@ inline int narrowCoefficient(std::int64_t v)
 }
 
 // a + s * b
-inline int checkedAddProduct(int a, int s, int b)
-{
-    return narrowCoefficient(a + static_cast<std::int64_t>(s) * b);
-}
+inline int checkedAddProduct(int a, int s, int b) { return narrowCoefficient(a + static_cast<std::int64_t>(s) * b); }
 
-inline int checkedMul(int a, int b)
-{
-    return narrowCoefficient(static_cast<std::int64_t>(a) * b);
-}
+inline int checkedMul(int a, int b) { return narrowCoefficient(static_cast<std::int64_t>(a) * b); }
 
-inline int checkedNegate(int a)
-{
-    return narrowCoefficient(-static_cast<std::int64_t>(a));
-}
+inline int checkedNegate(int a) { return narrowCoefficient(-static_cast<std::int64_t>(a)); }
 
 // Truncating division; only INT_MIN / -1 leaves the range.
-inline int checkedQuotient(int a, int b)
-{
-    return narrowCoefficient(static_cast<std::int64_t>(a) / b);
-}
+inline int checkedQuotient(int a, int b) { return narrowCoefficient(static_cast<std::int64_t>(a) / b); }
 
 // Exact sum of products of ints, narrowed once at the end.
 class CheckedDotProduct {

@@ -5,7 +5,7 @@
 
 struct BettiTorsionEntry {
     int betti = 0;
-    std::vector<int> torsion;  // in the order found
+    std::vector<int> torsion; // in the order found
 };
 
 class HomologyResult : public std::vector<BettiTorsionEntry> {

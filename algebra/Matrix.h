@@ -64,8 +64,7 @@ public:
     {
         std::size_t n = 0;
         if (rowCount < 0 || colCount < 0
-            || __builtin_mul_overflow(static_cast<std::size_t>(rowCount),
-                                      static_cast<std::size_t>(colCount), &n)
+            || __builtin_mul_overflow(static_cast<std::size_t>(rowCount), static_cast<std::size_t>(colCount), &n)
             || n > std::vector<Scalar>().max_size()) {
             std::string msg("Matrix<Scalar,rows,cols>: a matrix of ");
             msg << rowCount << " by " << colCount << " entries does not fit";
@@ -81,8 +80,7 @@ public:
 private:
     std::size_t offset(int i, int j) const
     {
-        return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(colCount)
-            + static_cast<std::size_t>(j - 1);
+        return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(colCount) + static_cast<std::size_t>(j - 1);
     }
 };
 
@@ -96,10 +94,7 @@ public:
     {
     }
 
-    int operator()(int i) const
-    {
-        return first[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(stride)];
-    }
+    int operator()(int i) const { return first[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(stride)]; }
 
     const int* first;
     int stride;

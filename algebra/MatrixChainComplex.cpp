@@ -49,7 +49,7 @@ struct SmithHomologyRecord {
     CRef<MatrixChainComplex> complex;
 };
 
-}  // namespace
+} // namespace
 
 CRef<HomologyResult> smithHomology(CRef<MatrixChainComplex> handle)
 {

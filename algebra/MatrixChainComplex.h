@@ -13,7 +13,7 @@
 // Generator ids of one dimension numbered 0, 1, 2, ... in increasing id.
 struct GeneratorNumbering {
     std::map<int, int> indexOf;
-    std::vector<const int*> idAt;  // into the keys of indexOf
+    std::vector<const int*> idAt; // into the keys of indexOf
     int count = 0;
 };
 
@@ -103,7 +103,7 @@ struct HomologyGroup {
     const GeneratorNumbering* chains = nullptr;
     SubgroupBasis cycles;
     SubgroupBasis boundaries;
-    IntMatrix generators;  // torsion generators first, then free ones
+    IntMatrix generators; // torsion generators first, then free ones
     IntVector torsion;
     int betti = 0;
 };

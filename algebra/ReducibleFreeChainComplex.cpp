@@ -11,10 +11,7 @@ namespace {
 
 constexpr int prefetchDistance = 16;
 
-bool isUnit(int coefficient)
-{
-    return coefficient == 1 || coefficient == -1;
-}
+bool isUnit(int coefficient) { return coefficient == 1 || coefficient == -1; }
 
 Chain times(int b, ChainRef chain)
 {
@@ -37,12 +34,9 @@ void eraseEverywhere(ChainMap& map, ChainRef chain, int id)
     }
 }
 
-std::size_t sizeOrZero(const ChainMap& map, int id)
-{
-    return map.contains(id) ? map.chain(id).size() : 0;
-}
+std::size_t sizeOrZero(const ChainMap& map, int id) { return map.contains(id) ? map.chain(id).size() : 0; }
 
-}  // namespace
+} // namespace
 
 void ReducibleFreeChainComplex::Filler::mirrorBoundaries(int q)
 {
@@ -160,7 +154,7 @@ const ChainEntry* ReducibleFreeChainComplex::firstUnit(ChainRef chain)
 int ReducibleFreeChainComplex::reduceFirstFound()
 {
     int count = 0;
-    std::vector<int> changedBefore;  // a min-heap of ids
+    std::vector<int> changedBefore; // a min-heap of ids
     std::vector<char> queued;
     for (int q = top(); q >= 1; --q) {
         const ChainMap& generators = boundaries.items[static_cast<std::size_t>(q)];
@@ -361,7 +355,8 @@ std::ostream& operator<<(std::ostream& os, const ReducibleFreeChainComplex& comp
     for (int q = complex.top(); q >= 0; --q) {
         os << "===========> Dimension " << q << std::endl;
         for (const auto& generator : complex.boundaries[static_cast<std::size_t>(q)]) {
-            os << "  " << generator.first << " |---> " << "\r{";
+            os << "  " << generator.first << " |---> "
+               << "\r{";
             bool first = true;
             for (const ChainEntry& entry : generator.second) {
                 if (!first)

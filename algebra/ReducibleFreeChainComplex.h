@@ -32,8 +32,8 @@ public:
         int cofaceDim;
         int coface;
         int face;
-        Chain cofaceBoundary;  // times the pair's incidence
-        Chain faceCoboundary;  // times the pair's incidence
+        Chain cofaceBoundary; // times the pair's incidence
+        Chain faceCoboundary; // times the pair's incidence
     };
 
     // Candidate of the measure-driven strategies; ordered by measure, coface,
@@ -250,13 +250,12 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
             const int q = cell.dimension();
             // A shorter cell would also be read past its coordinates.
             if (q > topDim || cell.embDim != topDim)
-                throw std::runtime_error(
-                    "ReducibleFreeChainComplex: a cell of another embedding dimension in the set");
+                throw std::runtime_error("ReducibleFreeChainComplex: a cell of another embedding dimension in the set");
             records[static_cast<std::size_t>(q)].add(cell.coords);
         }
         for (std::size_t q = 0; q <= n; ++q)
             filler.addGenerators(static_cast<int>(q), records[q].size());
-        std::vector<std::size_t> cursor(2 * n);  // per axis: lower face, upper face
+        std::vector<std::size_t> cursor(2 * n); // per axis: lower face, upper face
         std::vector<int> face(n);
         std::vector<std::size_t> oddAxes;
         std::vector<ChainEntry> run;
@@ -290,7 +289,7 @@ ReducibleFreeChainComplex::ReducibleFreeChainComplex(const std::set<GeneratorTyp
                     linkFace(k, true);
                 boundaries.items[q].setChain(static_cast<int>(id), run.data(), run.size());
             }
-            records[q] = CellRecords(topDim);  // no longer needed
+            records[q] = CellRecords(topDim); // no longer needed
             filler.mirrorBoundaries(static_cast<int>(q));
         }
     });

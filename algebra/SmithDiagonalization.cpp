@@ -191,8 +191,8 @@ void reducePivotRow(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k)
 
 using namespace smithsteps;
 
-void smithNormalForm(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv,
-                     int& units, int& pivots)
+void smithNormalForm(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv, int& units,
+                     int& pivots)
 {
     const int m = b.rowCount;
     const int n = b.colCount;
@@ -269,10 +269,7 @@ bool IntegerSolver::solve(const ColumnVector& b, IntVector& x) const
     return true;
 }
 
-bool solveOverIntegers(const IntMatrix& a, const ColumnVector& b, IntVector& x)
-{
-    return IntegerSolver(a).solve(b, x);
-}
+bool solveOverIntegers(const IntMatrix& a, const ColumnVector& b, IntVector& x) { return IntegerSolver(a).solve(b, x); }
 
 void quotientGroup(const IntMatrix& k, const IntMatrix& i, IntMatrix& generators, IntVector& torsion)
 {

@@ -12,15 +12,15 @@ namespace smithsteps {
 
 // Elementary operations on one matrix.
 void swapRows(IntMatrix& m, int a, int b);
-void scaleRow(IntMatrix& m, int a, int s);                   // row a *= s
-void addRowMultiple(IntMatrix& m, int a, int b, int s);      // row a += s * row b
+void scaleRow(IntMatrix& m, int a, int s);              // row a *= s
+void addRowMultiple(IntMatrix& m, int a, int b, int s); // row a += s * row b
 void swapColumns(IntMatrix& m, int a, int b);
-void scaleColumn(IntMatrix& m, int a, int s);                // column a *= s
-void addColumnMultiple(IntMatrix& m, int a, int b, int s);   // column b += s * column a
+void scaleColumn(IntMatrix& m, int a, int s);              // column a *= s
+void addColumnMultiple(IntMatrix& m, int a, int b, int s); // column b += s * column a
 
 // The same operations on B together with its transformation pair.
 void swapRows(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int r1, int r2);
-void scaleRow(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int r, int s);  // s = -1 only
+void scaleRow(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int r, int s); // s = -1 only
 void addRowMultiple(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int r1, int r2, int s);
 void swapColumns(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int c1, int c2);
 void addColumnMultiple(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int c1, int c2, int s);
@@ -43,8 +43,8 @@ void reducePivotRow(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k);
 
 // Diagonal with positive entries, each dividing the next; units counts the
 // leading 1s, pivots is the rank. The four transformation matrices are replaced.
-void smithNormalForm(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv,
-                     int& units, int& pivots);
+void smithNormalForm(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv, int& units,
+                     int& pivots);
 // B = B0 * R in column echelon form; R and R^-1 must be square of B's width.
 void columnEchelonForm(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int& rank);
 // Bases of the integer kernel and the image of D; D is left in echelon form.

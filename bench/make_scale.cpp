@@ -62,7 +62,7 @@ void writeBmd(const Volume& v, const std::string& path)
     const std::int64_t words32 = 2 * static_cast<std::int64_t>(v.words.size());
     out.write("BD", 2);
     put32(out, 3);
-    put32(out, static_cast<std::uint32_t>(words32));  // not read; wraps past 2^32
+    put32(out, static_cast<std::uint32_t>(words32)); // not read; wraps past 2^32
     put32(out, static_cast<std::uint32_t>(v.side));
     for (int i = 0; i < 3; ++i)
         put32(out, static_cast<std::uint32_t>(v.side));
@@ -207,17 +207,19 @@ std::int64_t writeRingPicture(std::int64_t side, std::mt19937_64& rng, const std
     put32(out, 40);
     put32(out, static_cast<std::uint32_t>(side));
     put32(out, static_cast<std::uint32_t>(side));
-    put32(out, 1 | (1u << 16));  // planes 1, 1 bit per pixel
+    put32(out, 1 | (1u << 16)); // planes 1, 1 bit per pixel
     put32(out, 0);
     put32(out, static_cast<std::uint32_t>(image));
     put32(out, 0);
     put32(out, 0);
     put32(out, 2);
     put32(out, 0);
-    put32(out, 0x00FFFFFF);  // white
-    put32(out, 0);           // black
+    put32(out, 0x00FFFFFF); // white
+    put32(out, 0);          // black
     std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
-    auto black = [&](std::int64_t x) { row[static_cast<std::size_t>(x >> 3)] |= static_cast<unsigned char>(0x80 >> (x & 7)); };
+    auto black = [&](std::int64_t x) {
+        row[static_cast<std::size_t>(x >> 3)] |= static_cast<unsigned char>(0x80 >> (x & 7));
+    };
     for (std::int64_t y = 0; y < side; ++y) {
         std::fill(row.begin(), row.end(), 0);
         const std::int64_t ty = y / 64;
@@ -239,7 +241,7 @@ std::int64_t writeRingPicture(std::int64_t side, std::mt19937_64& rng, const std
     return tiles * tiles;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -66,10 +66,7 @@ public:
     }
     void operator-=(std::int64_t n) { *this += -n; }
 
-    bool operator<(const BitSetIter& other) const
-    {
-        return wIt != other.wIt ? wIt < other.wIt : bit < other.bit;
-    }
+    bool operator<(const BitSetIter& other) const { return wIt != other.wIt ? wIt < other.wIt : bit < other.bit; }
 
     Word* wIt;
     int bit;

@@ -87,8 +87,7 @@ public:
     {
         buildSubBox(other, lo, hi);
     }
-    EuclBitSetT(const EuclBitSetT& other, const std::vector<int>& lo, const std::vector<int>& hi)
-        : P_BitSet(0, false)
+    EuclBitSetT(const EuclBitSetT& other, const std::vector<int>& lo, const std::vector<int>& hi) : P_BitSet(0, false)
     {
         if (lo.size() < std::size_t(dim) || hi.size() < std::size_t(dim))
             throw "EuclBitSetT: incorrect part\n";
@@ -134,7 +133,8 @@ public:
         const std::int64_t padded0 = (std::int64_t(actualBitWidth0) + 31) / 32 * 32;
         if (padded0 > INT_MAX) {
             std::string msg;
-            msg << "EuclBitSetT: width " << actualBitWidth0 << " of axis 0 exceeds the largest padded width " << INT_MAX / 32 * 32 << "\n";
+            msg << "EuclBitSetT: width " << actualBitWidth0 << " of axis 0 exceeds the largest padded width "
+                << INT_MAX / 32 * 32 << "\n";
             throw std::runtime_error(msg);
         }
         paddedBitWidth[0] = int(padded0);

@@ -62,7 +62,8 @@ void EuclBitSetT<P_BitSet, dim>::buildSubBox(const EuclBitSetT& other, const int
     }
     EuclBitSetT part(widths, true);
     // Only the source's columns before its padding are copied, into the part's own width.
-    const std::int64_t copied = std::min<std::int64_t>(part.actualBitWidth0, std::int64_t(other.actualBitWidth0) - lo[0]);
+    const std::int64_t copied =
+        std::min<std::int64_t>(part.actualBitWidth0, std::int64_t(other.actualBitWidth0) - lo[0]);
     if (copied > 0) {
         int q[dim];
         part.forEachRow([&](Word* row, const int* c) {
@@ -116,8 +117,7 @@ void EuclBitSetT<P_BitSet, dim>::addBoxBoundary(const int* lo, const int* hi)
 
 // A period of 0 or an axis outside 0..dim-1 matches no position.
 template <class P_BitSet, int dim>
-EuclBitSetT<P_BitSet, dim>& EuclBitSetT<P_BitSet, dim>::addHyperplanes(const HyperplaneFamily& planes,
-                                                                      bool clearOthers)
+EuclBitSetT<P_BitSet, dim>& EuclBitSetT<P_BitSet, dim>::addHyperplanes(const HyperplaneFamily& planes, bool clearOthers)
 {
     const bool valid = planes.axis >= 0 && planes.axis < dim && planes.period != 0;
     if (!valid) {

@@ -10,7 +10,7 @@ namespace {
 
 std::uint64_t injectedMachineBytes = 0;
 
-}  // namespace
+} // namespace
 
 std::uint64_t physicalMemoryBytes()
 {
@@ -31,8 +31,8 @@ std::uint64_t machineMemoryBytes()
     // Under a limit a request beyond it fails however much the machine has;
     // read each time, since a process may change its limit.
     rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        (physical == 0 || limit.rlim_cur < physical))
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && (physical == 0 || limit.rlim_cur < physical))
         return static_cast<std::uint64_t>(limit.rlim_cur);
     return physical;
 }
@@ -70,6 +70,6 @@ void requireMemory(const std::string& what, long double bytes, std::uint64_t mac
         machineBytes = machineMemoryBytes();
     if (machineBytes == 0 || bytes <= static_cast<long double>(machineBytes))
         return;
-    throw std::runtime_error(what + " needs " + memorySizeText(bytes) + "; this machine has " +
-                             memorySizeText(static_cast<long double>(machineBytes)));
+    throw std::runtime_error(what + " needs " + memorySizeText(bytes) + "; this machine has "
+                             + memorySizeText(static_cast<long double>(machineBytes)));
 }

@@ -200,8 +200,8 @@ void refuseBoundaryFault(const CellGrid<dim>& g, const std::int64_t* shift)
         return ElementaryCell(c, dim);
     };
     std::string msg;
-    msg << "The boundary of the input cells does not square to zero: the cell " << cell(fault.cell)
-        << " and its face " << cell(fault.face) << " are in the set, and " << cell(fault.present)
-        << " between them is, but " << cell(fault.missing) << " is not";
+    msg << "The boundary of the input cells does not square to zero: the cell " << cell(fault.cell) << " and its face "
+        << cell(fault.face) << " are in the set, and " << cell(fault.present) << " between them is, but "
+        << cell(fault.missing) << " is not";
     throw std::runtime_error(msg);
 }

@@ -20,16 +20,15 @@ struct CellGrid {
 
     Word* words = nullptr;
     std::int64_t wordCount = 0;
-    std::int64_t rowWords = 0;      // words of one line along axis 0
-    std::int64_t width[dim] = {};   // paddedBitWidth: axis 0 includes its padding columns
+    std::int64_t rowWords = 0;    // words of one line along axis 0
+    std::int64_t width[dim] = {}; // paddedBitWidth: axis 0 includes its padding columns
     std::int64_t wordStride[dim] = {};
     std::int64_t bitStride[dim] = {};
 
     // Set: an EuclBitSetT (or a cell set deriving from one): wordsBegin,
     //   wordCount, wordDims, paddedBitWidth and wordStride.
     template <class Set>
-    explicit CellGrid(const Set& set)
-        : words(set.wordsBegin), wordCount(set.wordCount), rowWords(set.wordDims[0])
+    explicit CellGrid(const Set& set) : words(set.wordsBegin), wordCount(set.wordCount), rowWords(set.wordDims[0])
     {
         for (int i = 0; i < dim; ++i) {
             width[i] = set.paddedBitWidth[i];

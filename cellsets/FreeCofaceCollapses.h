@@ -134,7 +134,6 @@ public:
     CofaceSearchStats stats;
 
 private:
-
     unsigned bit(std::int64_t pos) const { return (g.words[pos >> wordShift] >> (pos & wordMask)) & 1u; }
     bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
     void clear(std::int64_t pos) const { g.words[pos >> wordShift] &= ~(Word(1) << (pos & wordMask)); }
@@ -314,13 +313,13 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
     });
     const CofaceKeyLayout<dim> keys(g, paddingClear ? this->actualBitWidth0 : g.width[0]);
     const bool wide = keys.bits > 32;
-    if constexpr (path == CofaceSearchPath::neighbourhood ||
-                  (path == CofaceSearchPath::byDimension && dim <= wholeNeighbourhood))
+    if constexpr (path == CofaceSearchPath::neighbourhood
+                  || (path == CofaceSearchPath::byDimension && dim <= wholeNeighbourhood))
         return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, true>(g, keys))
                     : sweepVertices(g, CofaceSearch<dim, std::uint32_t, true>(g, keys));
-    else if (path == CofaceSearchPath::records ||
-             (path == CofaceSearchPath::byDimension &&
-              CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, std::int64_t(this->cardinality()))))
+    else if (path == CofaceSearchPath::records
+             || (path == CofaceSearchPath::byDimension
+                 && CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, std::int64_t(this->cardinality()))))
         return wide ? sweepVertices(g, CofaceRecordSearch<dim, std::uint64_t>(g, keys))
                     : sweepVertices(g, CofaceRecordSearch<dim, std::uint32_t>(g, keys));
     else
@@ -377,4 +376,3 @@ bool CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::isFreeCoface(Cell& cell,
 {
     return cell.singleSetNeighbour(1, face);
 }
-

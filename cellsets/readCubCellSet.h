@@ -129,12 +129,12 @@ inline void refuseIfNotRegularFile(const char* fileName)
     const fs::file_type type = fs::status(fileName, ec).type();
     if (ec || type == fs::file_type::regular)
         return;
-    const char* kind = type == fs::file_type::directory ? "a directory"
-                       : type == fs::file_type::fifo    ? "a pipe"
+    const char* kind = type == fs::file_type::directory   ? "a directory"
+                       : type == fs::file_type::fifo      ? "a pipe"
                        : type == fs::file_type::character ? "a character device"
-                       : type == fs::file_type::block   ? "a block device"
-                       : type == fs::file_type::socket  ? "a socket"
-                                                        : "of another kind";
+                       : type == fs::file_type::block     ? "a block device"
+                       : type == fs::file_type::socket    ? "a socket"
+                                                          : "of another kind";
     std::string msg;
     msg << "The input " << fileName << " is " << kind << ", not a regular file: only a regular file can be read";
     throw std::runtime_error(msg);

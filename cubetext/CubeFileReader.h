@@ -124,8 +124,8 @@ private:
     {
         // Only a set of full cubes becomes the box; any other is refused by
         // the import and read again by the caller with a grid of its own.
-        if (checkBox && !cubes.empty() && cubes.embDim() == dim &&
-            std::all_of(cubes.begin(), cubes.end(), [](const ElementaryCube& c) { return c.dimension() == dim; })) {
+        if (checkBox && !cubes.empty() && cubes.embDim() == dim
+            && std::all_of(cubes.begin(), cubes.end(), [](const ElementaryCube& c) { return c.dimension() == dim; })) {
             // Doubled coordinates are ints, so the cube indices span at most
             // 2^31 - 1 positions on an axis.
             int lower[dim], upper[dim], widths[dim];
@@ -267,7 +267,8 @@ private:
     {
         char c = skipToOpening();
         if (is.eof())
-            throw std::runtime_error("operator>>: No opening ( found when trying to determine the dimension in a list of cubes!");
+            throw std::runtime_error(
+                "operator>>: No opening ( found when trying to determine the dimension in a list of cubes!");
         in >> c;
         ++lineNo;
         std::vector<int> minimum, maximum;
@@ -276,7 +277,8 @@ private:
             in >> v;
             in >> c;
             if (ended("A coordinate of the first cube"))
-                throw std::runtime_error("operator>>: No closing ) found when trying to determine the dimension in a list of cubes!");
+                throw std::runtime_error(
+                    "operator>>: No closing ) found when trying to determine the dimension in a list of cubes!");
             if (c == ',' || c == ')') {
                 minimum.push_back(v);
                 maximum.push_back(v);
@@ -339,7 +341,8 @@ private:
                 const std::int64_t yi = std::int64_t{x} - offsets[i];
                 if (yi < 0 || yi >= sizes[i]) {
                     std::string msg;
-                    msg << "operator>>: Coordinate " << yi << " on line " << lineNo << " is out of the provided bounding box!";
+                    msg << "operator>>: Coordinate " << yi << " on line " << lineNo
+                        << " is out of the provided bounding box!";
                     throw std::runtime_error(msg);
                 }
                 y[i] = static_cast<int>(yi);

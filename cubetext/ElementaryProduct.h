@@ -38,22 +38,13 @@ inline int* leftEndCoords(const int* leftEnd, const unsigned char* flag, int n, 
 }
 
 // Lexicographic over the left operand's n coordinates.
-inline bool lessCoords(const int* a, const int* b, int n)
-{
-    return std::lexicographical_compare(a, a + n, b, b + n);
-}
+inline bool lessCoords(const int* a, const int* b, int n) { return std::lexicographical_compare(a, a + n, b, b + n); }
 
-inline int oddCount(const int* c, int n)
-{
-    return n <= 0 ? 0 : static_cast<int>(std::count_if(c, c + n, isOdd));
-}
+inline int oddCount(const int* c, int n) { return n <= 0 ? 0 : static_cast<int>(std::count_if(c, c + n, isOdd)); }
 
 // The coordinate of a face across c: c made even by going down, plus 2 for
 // the upper face.
-inline int faceCoord(int c, bool upper)
-{
-    return (isOdd(c) ? c - 1 : c) + (upper ? 2 : 0);
-}
+inline int faceCoord(int c, bool upper) { return (isOdd(c) ? c - 1 : c) + (upper ? 2 : 0); }
 
 // Calls visit(face, sign) for the lower and then the upper face of every odd
 // coordinate in axis order, with faceSign's incidences.

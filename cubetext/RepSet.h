@@ -180,7 +180,8 @@ std::istream& readRepSet(std::istream& is, RepSet<ESET>& set, StopAfterFirst sto
         }
         ESET next = repset::readElement<ESET>(in, values);
         if (next.embDim != n)
-            throw EmbDimException("operator>>(std::istream&,RepSet<ESET>&): inconsistent embedding dimension found on input!", n);
+            throw EmbDimException(
+                "operator>>(std::istream&,RepSet<ESET>&): inconsistent embedding dimension found on input!", n);
         set.insert(std::move(next));
     }
 }

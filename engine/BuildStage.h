@@ -70,9 +70,9 @@ public:
         std::uint64_t cells = 0, mostIncidences = 0;
         for (int q = 0; q <= dim; ++q) {
             if (generators[q] > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-                throw std::runtime_error("The chain complex of this set has " + std::to_string(generators[q]) +
-                                         " generators of dimension " + std::to_string(q) + "; at most " +
-                                         std::to_string(std::numeric_limits<int>::max()) + " are possible");
+                throw std::runtime_error("The chain complex of this set has " + std::to_string(generators[q])
+                                         + " generators of dimension " + std::to_string(q) + "; at most "
+                                         + std::to_string(std::numeric_limits<int>::max()) + " are possible");
             cells += generators[q];
             mostIncidences += 2 * std::uint64_t(q) * generators[q];
         }
@@ -335,11 +335,11 @@ private:
     }
 
     const CellGrid<dim>& grid;
-    std::optional<WordRanks> ranks;         // of the cells in storage order
+    std::optional<WordRanks> ranks; // of the cells in storage order
     std::uint64_t generators[dim + 1] = {};
-    bool sparse = false;                    // fewer cells than words
-    std::vector<std::uint32_t> nextId[2];   // per line and last-coordinate parity
-    std::vector<int> idOf;                  // by rank in storage order
+    bool sparse = false;                  // fewer cells than words
+    std::vector<std::uint32_t> nextId[2]; // per line and last-coordinate parity
+    std::vector<int> idOf;                // by rank in storage order
 };
 
 // `P_CubCellSet`: a cell set with `dim`, the word layout that CellGrid reads

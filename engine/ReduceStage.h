@@ -30,7 +30,6 @@ CRef<P_CubCellSet> CoreductionEngine<P_CubCellSet>::shaveAndCoreduce(CRef<P_CubC
     reducestage::timedPass(set, "Starting shaving via free face collapses.",
                            [](P_CubCellSet& s) { s.freeFaceCollapses(); });
     // A set not closed under faces comes back unchanged.
-    reducestage::timedPass(set, "Starting free coface collapses.",
-                           [](P_CubCellSet& s) { s.freeCofaceCollapses(); });
+    reducestage::timedPass(set, "Starting free coface collapses.", [](P_CubCellSet& s) { s.freeCofaceCollapses(); });
     return set;
 }

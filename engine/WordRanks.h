@@ -93,8 +93,8 @@ public:
     bool isSet(std::int64_t pos) const
     {
         const std::int64_t w = pos >> wordShift;
-        return ((groups[static_cast<std::size_t>(w >> 12)].mask >> ((w >> 6) & 63)) & 1u) &&
-               ((words_[w] >> (pos & wordMask)) & 1u);
+        return ((groups[static_cast<std::size_t>(w >> 12)].mask >> ((w >> 6) & 63)) & 1u)
+               && ((words_[w] >> (pos & wordMask)) & 1u);
     }
 
     // Calls visit(word index) for every word that holds a set bit, in
@@ -115,8 +115,8 @@ public:
     // The bytes the tables take.
     std::size_t bytes() const
     {
-        return groups.capacity() * sizeof(Group) + blocks.capacity() * sizeof(Block) +
-               offsets.capacity() * sizeof(std::uint16_t);
+        return groups.capacity() * sizeof(Group) + blocks.capacity() * sizeof(Block)
+               + offsets.capacity() * sizeof(std::uint16_t);
     }
 
 private:
@@ -128,8 +128,8 @@ private:
     };
     struct Block {
         std::uint64_t mask;
-        std::uint32_t firstWord;   // in offsets
-        std::uint32_t rankBefore;  // set bits of the blocks before
+        std::uint32_t firstWord;  // in offsets
+        std::uint32_t rankBefore; // set bits of the blocks before
     };
 
     static std::uint64_t below(std::int64_t n) { return (std::uint64_t(1) << n) - 1; }
@@ -160,6 +160,6 @@ private:
     const Word* words_;
     std::vector<Group> groups;
     std::vector<Block> blocks;
-    std::vector<std::uint16_t> offsets;  // per word that is not zero
+    std::vector<std::uint16_t> offsets; // per word that is not zero
     std::uint64_t count_ = 0;
 };

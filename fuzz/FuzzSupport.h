@@ -32,8 +32,8 @@ inline const std::string& scratchFile()
         std::string path;
         ~Scratch() { std::remove(path.c_str()); }
     };
-    static const Scratch scratch{std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/zorvat-fuzz-" +
-                                 std::to_string(getpid())};
+    static const Scratch scratch{std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/zorvat-fuzz-"
+                                 + std::to_string(getpid())};
     return scratch.path;
 }
 

@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace fuzzsupport;
     const std::size_t first = firstSignificant(data, size);
     if (first == size || !isDigit(char(data[first])))
-        return 0;  // another form
+        return 0; // another form
     if (textGridBits(data, size) > maxGridBits)
         return 0;
     readCubeFile(data, size);

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::size_t first = firstSignificant(data, size);
     if (first == size || data[first] != '{')
-        return 0;  // another form
+        return 0; // another form
     if (textGridBits(data, size) <= maxGridBits)
         readCubeFile(data, size);
     const std::string rest(reinterpret_cast<const char*>(data) + first, size - first);

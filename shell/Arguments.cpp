@@ -36,16 +36,12 @@ bool isOptionKey(const std::string& key)
     return key == "inFile" || key == "engine" || key == "help" || key == "verbose";
 }
 
-std::string warning(const std::string& argument, const std::string& why)
-{
-    return "Warning: " + argument + " " + why;
-}
+std::string warning(const std::string& argument, const std::string& why) { return "Warning: " + argument + " " + why; }
 
 // In argument order: a key given again by another argument (the first one
 // counts, as in the map) and a key that is no option. Every argument with
 // '=' but inFile=... is listed in `optionArguments`.
-void warnAboutKeys(int argc, char** argv, std::vector<std::string>& warnings,
-                   std::vector<std::string>& optionArguments)
+void warnAboutKeys(int argc, char** argv, std::vector<std::string>& warnings, std::vector<std::string>& optionArguments)
 {
     std::map<std::string, std::string> firstArgument;
     for (int i = 1; i < argc; ++i) {
@@ -60,15 +56,15 @@ void warnAboutKeys(int argc, char** argv, std::vector<std::string>& warnings,
             if (first.first->second != s)
                 warnings.push_back(warning(s, "ignored: " + key + " was given before, and the first one counts"));
         } else if (eq != std::string::npos && !isOptionKey(key)) {
-            warnings.push_back(warning(s, "ignored: no option is named \"" + key +
-                                              "\" (the options are inFile, engine, help and verbose)"));
+            warnings.push_back(warning(s, "ignored: no option is named \"" + key
+                                              + "\" (the options are inFile, engine, help and verbose)"));
         }
     }
 }
 
 // A value read in part or not at all; `what` names what the value holds.
-void warnAboutValue(const ArgumentMap& options, const std::string& key, const OptionRead& read,
-                    const std::string& what, const std::string& whatStays, std::vector<std::string>& warnings)
+void warnAboutValue(const ArgumentMap& options, const std::string& key, const OptionRead& read, const std::string& what,
+                    const std::string& whatStays, std::vector<std::string>& warnings)
 {
     if (!read.found)
         return;
@@ -79,7 +75,7 @@ void warnAboutValue(const ArgumentMap& options, const std::string& key, const Op
         warnings.push_back(warning(argument + ":", "the text \"" + read.rest + "\" after the " + what + " is ignored"));
 }
 
-}  // namespace
+} // namespace
 
 CommandLine readCommandLine(int argc, char** argv)
 {
@@ -98,8 +94,8 @@ CommandLine readCommandLine(int argc, char** argv)
     if (inFile != options.end())
         cl.fileName = inFile->second;
     warnAboutKeys(argc, argv, cl.warnings, cl.optionArguments);
-    warnAboutValue(options, "engine", readOption(options, "engine", cl.engine), "engine name",
-                   "; the engine stays QV", cl.warnings);
+    warnAboutValue(options, "engine", readOption(options, "engine", cl.engine), "engine name", "; the engine stays QV",
+                   cl.warnings);
     const OptionRead help = readOption(options, "help", cl.helpTopic);
     warnAboutValue(options, "help", help, "topic", "", cl.warnings);
     if (cl.helpTopic == "1")
@@ -109,14 +105,15 @@ CommandLine readCommandLine(int argc, char** argv)
     const OptionRead verbose = readOption(options, "verbose", cl.verbose);
     warnAboutValue(options, "verbose", verbose, "level", "; the level stays 2", cl.warnings);
     if (verbose.taken && (cl.verbose < 0 || cl.verbose > 3))
-        cl.warnings.push_back(warning("verbose=" + options.at("verbose") + ":",
-                                      std::string("the levels are 0 to 3; it prints as level ") +
-                                          (cl.verbose < 0 ? "2" : "3")));
+        cl.warnings.push_back(
+            warning("verbose=" + options.at("verbose") + ":",
+                    std::string("the levels are 0 to 3; it prints as level ") + (cl.verbose < 0 ? "2" : "3")));
 
     for (const std::string& key : bare)
         if (key != "help")
             cl.inputNames.push_back(key);
-    if (!cl.fileName.empty() && std::find(cl.inputNames.begin(), cl.inputNames.end(), cl.fileName) == cl.inputNames.end())
+    if (!cl.fileName.empty()
+        && std::find(cl.inputNames.begin(), cl.inputNames.end(), cl.fileName) == cl.inputNames.end())
         cl.inputNames.push_back(cl.fileName);
 
     const std::pair<int, std::string> found = findBareArgument(bare);

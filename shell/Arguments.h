@@ -24,9 +24,9 @@ std::pair<int, std::string> findBareArgument(const BareArguments& bare);
 
 // What reading one option made of its value.
 struct OptionRead {
-    bool found = false;  // the key is in the map
-    bool taken = false;  // a value was extracted and stored
-    std::string rest;    // what follows the extracted value, leading white space skipped
+    bool found = false; // the key is in the map
+    bool taken = false; // a value was extracted and stored
+    std::string rest;   // what follows the extracted value, leading white space skipped
 };
 
 // Reads the option `key` with the ordinary formatted extraction of its type.
@@ -58,11 +58,11 @@ struct CommandLine {
     enum class Action { refuse, help, compute };
 
     Action action = Action::compute;
-    std::string helpTopic;  // "intro", "input", "output" or "options" for Action::help
-    std::string fileName;   // the file to compute
+    std::string helpTopic; // "intro", "input", "output" or "options" for Action::help
+    std::string fileName;  // the file to compute
     std::string engine = "QV";
     int verbose = 2;
-    std::vector<std::string> inputNames;  // every name given for input, each once
+    std::vector<std::string> inputNames; // every name given for input, each once
     // One line for each argument, or part of one, that sets nothing or less
     // than it says: an unknown key, a key given again, a value that cannot be
     // read in whole, a help word that is no topic, a level outside 0 to 3.

@@ -10,8 +10,8 @@
 // Runs the runner of the dimension embDim, chosen at run time.
 // dim: the first dimension compared with embDim; the others follow up to 12.
 template <int dim = minEmbDim>
-void runHomologyOfDim(const EngineRegistry& registry, int embDim, const char* fileName,
-                      const std::string& engine, int verbose)
+void runHomologyOfDim(const EngineRegistry& registry, int embDim, const char* fileName, const std::string& engine,
+                      int verbose)
 {
     if constexpr (dim <= maxEmbDim) {
         if (embDim == dim)
@@ -49,8 +49,8 @@ void probeDimensions(Runner run, const std::string& engine)
     std::string msg;
     msg << engine << " is incorrect or not available for this dimension.\n";
     if (found != EmbDimException::unknownDim && (found < minEmbDim || found > maxEmbDim))
-        msg << "The file has embedding dimension " << found << "; the dimensions " << minEmbDim << " to "
-            << maxEmbDim << " are supported.\n";
+        msg << "The file has embedding dimension " << found << "; the dimensions " << minEmbDim << " to " << maxEmbDim
+            << " are supported.\n";
     throw EmbDimException(msg);
 }
 
@@ -88,8 +88,6 @@ inline int runComputation(const std::string& fileName, const std::string& engine
 {
     const char* name = fileName.c_str();
     return runComputation(
-        [&](const EngineRegistry& registry, int embDim) {
-            runHomologyOfDim(registry, embDim, name, engine, verbose);
-        },
+        [&](const EngineRegistry& registry, int embDim) { runHomologyOfDim(registry, embDim, name, engine, verbose); },
         engine);
 }

@@ -13,7 +13,8 @@ namespace embdim {
 #define ZORVAT_EMB_DIM_COUNT(d) +1
 #define ZORVAT_EMB_DIM_SUM(d) +d
 static_assert(0 ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_EMB_DIM_COUNT) == maxEmbDim - minEmbDim + 1
-                  && 0 ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_EMB_DIM_SUM) == (minEmbDim + maxEmbDim) * (maxEmbDim - minEmbDim + 1) / 2,
+                  && 0 ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_EMB_DIM_SUM)
+                         == (minEmbDim + maxEmbDim) * (maxEmbDim - minEmbDim + 1) / 2,
               "the list holds each dimension from minEmbDim to maxEmbDim once");
 #undef ZORVAT_EMB_DIM_COUNT
 #undef ZORVAT_EMB_DIM_SUM

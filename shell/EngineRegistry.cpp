@@ -8,13 +8,8 @@ void registerEngines(EngineRegistry::Slots& slots, std::index_sequence<j...>)
     // Slots first, then the engines in increasing dimension; insert keeps
     // an entry that is already there.
     ((std::get<j>(slots) = &engineTable<int(j) + minEmbDim>), ...);
-    (std::get<j>(slots)->insert(
-         {"QV", &CoreductionEngine<CubCellSet<int(j) + minEmbDim>>::coreductionEngine}),
-     ...);
+    (std::get<j>(slots)->insert({"QV", &CoreductionEngine<CubCellSet<int(j) + minEmbDim>>::coreductionEngine}), ...);
 }
-}  // namespace
+} // namespace
 
-EngineRegistry::EngineRegistry()
-{
-    registerEngines(slots, std::make_index_sequence<maxEmbDim - minEmbDim + 1>());
-}
+EngineRegistry::EngineRegistry() { registerEngines(slots, std::make_index_sequence<maxEmbDim - minEmbDim + 1>()); }

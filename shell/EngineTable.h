@@ -27,13 +27,12 @@ namespace detail {
 // j: the slots 0 to maxEmbDim - minEmbDim, slot j for dimension j + minEmbDim.
 template <std::size_t... j>
 std::tuple<EngineTable<int(j) + minEmbDim>*...> tablePointers(std::index_sequence<j...>);
-}
+} // namespace detail
 
 // Slot j points to the table of dimension j + 2. Owns nothing.
 class EngineRegistry {
 public:
-    using Slots = decltype(detail::tablePointers(
-        std::make_index_sequence<maxEmbDim - minEmbDim + 1>()));
+    using Slots = decltype(detail::tablePointers(std::make_index_sequence<maxEmbDim - minEmbDim + 1>()));
 
     EngineRegistry();
 

@@ -9,16 +9,10 @@ namespace {
 {
     if (reportOut.enabled)
         reportOut << text << std::endl;
-    std::exit(1);  // runs the static destructors, so "report.txt" is flushed
+    std::exit(1); // runs the static destructors, so "report.txt" is flushed
 }
-}  // namespace
+} // namespace
 
-void onUnexpected()
-{
-    reportAndExit("unexpected exception thrown");
-}
+void onUnexpected() { reportAndExit("unexpected exception thrown"); }
 
-void onTerminate()
-{
-    reportAndExit("terminate() called");
-}
+void onTerminate() { reportAndExit("terminate() called"); }

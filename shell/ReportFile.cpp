@@ -21,7 +21,7 @@ void sayNotWritten(const char* reason)
     std::cerr << reportFileName << " could not be written: " << reason << std::endl;
 }
 
-}  // namespace
+} // namespace
 
 bool isReportFile(const std::string& name)
 {

@@ -4,7 +4,7 @@
 // be written.
 #include <string>
 
-extern const char* const reportFileName;  // "report.txt"
+extern const char* const reportFileName; // "report.txt"
 
 // True when `name` and "report.txt" in the working directory are one file
 // (same device and inode: also through another path, a symbolic or a hard

@@ -19,8 +19,8 @@ long double wallClockSeconds()
 long double processorSeconds()
 {
     // Whole 1/1000 s ticks, whatever CLOCKS_PER_SEC the library uses.
-    const long double ticks = static_cast<long long>(
-        static_cast<long double>(std::clock()) * processorTicksPerSecond / CLOCKS_PER_SEC);
+    const long double ticks =
+        static_cast<long long>(static_cast<long double>(std::clock()) * processorTicksPerSecond / CLOCKS_PER_SEC);
     return ticks / processorTicksPerSecond;
 }
 

@@ -32,7 +32,8 @@ bool sayFilesReadAsOptions(const std::vector<std::string>& optionArguments)
         std::error_code ec;
         if (!std::filesystem::exists(argument, ec))
             continue;
-        std::cerr << argument << " names a file, but an argument with '=' is read as an option: give the file as inFile="
+        std::cerr << argument
+                  << " names a file, but an argument with '=' is read as an option: give the file as inFile="
                   << argument << std::endl;
         any = true;
     }
@@ -48,7 +49,7 @@ bool sayFilesReadAsOptions(const std::vector<std::string>& optionArguments)
     std::exit(1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -70,7 +71,7 @@ int main(int argc, char** argv)
         std::exit(1);
     }
     if (cl.action == CommandLine::Action::help)
-        printHelp(cl.helpTopic == "options" ? "intro" : cl.helpTopic,  // a bare "help": the intro serves
+        printHelp(cl.helpTopic == "options" ? "intro" : cl.helpTopic, // a bare "help": the intro serves
                   fileReadAsOption ? 1 : 0);
 
     // A file that did not exist a moment ago may be the report just created,

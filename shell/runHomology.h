@@ -13,10 +13,7 @@
 #include "shell/ofstreamcout.h"
 
 // The Betti number of dimension i, 0 beyond the last entry.
-inline int bettiNumber(const HomologyResult& result, std::size_t i)
-{
-    return i < result.size() ? result[i].betti : 0;
-}
+inline int bettiNumber(const HomologyResult& result, std::size_t i) { return i < result.size() ? result[i].betti : 0; }
 
 // Prints a trimmed result: banner, empty line, homology, empty line, timing.
 inline void printResult(const HomologyResult& result, int verbose, const Stopwatch& sw)
@@ -70,6 +67,7 @@ void runHomology(EngineTable<dim>& table, const char* fileName, const std::strin
 }
 
 // Built once, in shell/runHomology.cpp, for every embedding dimension.
-#define ZORVAT_INSTANTIATE(d) extern template void runHomology<d>(EngineTable<d>&, const char*, const std::string&, int);
+#define ZORVAT_INSTANTIATE(d)                                                                                          \
+    extern template void runHomology<d>(EngineTable<d>&, const char*, const std::string&, int);
 ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_INSTANTIATE)
 #undef ZORVAT_INSTANTIATE

@@ -13,4 +13,4 @@ constexpr bool checkedIterators = false;
 #endif
 constexpr bool bigGridsRun = !underAddressSanitizer && !checkedIterators;
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -229,15 +229,15 @@ TEST(BmdFile, WrittenBytes)
     s.setPoint(b);
     const std::string path = tempPath("bytes.bmd");
     s.writeBitmapFile(path.c_str(), 17474);
-    const std::string expected("\x42\x44"          // type 17474
-                               "\x03\0\0\0"      // dim
-                               "\x02\0\0\0"      // length in words
-                               "\x05\0\0\0"      // actualWidth0
-                               "\x20\0\0\0"      // sizes[0], the padded width 32
-                               "\x02\0\0\0"      // sizes[1]
-                               "\x01\0\0\0"      // sizes[2]
-                               "\x01\0\0\0"      // word 0: the point (0, 0, 0)
-                               "\x10\0\0\0",     // word 1: the point (4, 1, 0)
+    const std::string expected("\x42\x44"    // type 17474
+                               "\x03\0\0\0"  // dim
+                               "\x02\0\0\0"  // length in words
+                               "\x05\0\0\0"  // actualWidth0
+                               "\x20\0\0\0"  // sizes[0], the padded width 32
+                               "\x02\0\0\0"  // sizes[1]
+                               "\x01\0\0\0"  // sizes[2]
+                               "\x01\0\0\0"  // word 0: the point (0, 0, 0)
+                               "\x10\0\0\0", // word 1: the point (4, 1, 0)
                                34);
     EXPECT_EQ(readFile(path), expected);
 }
@@ -362,21 +362,21 @@ TEST(BmpFile, WrittenHeaderBytes)
     const std::string path = tempPath("header.bmp");
     s.writeBitmapFile(path.c_str(), 0);
     const std::string expected("BM"
-                               "\x46\0\0\0"          // fileSize 62 + 8
-                               "\0\0\0\0"            // reserved1, reserved2
-                               "\x3E\0\0\0"          // offset 62
-                               "\x28\0\0\0"          // infoSize 40
-                               "\x05\0\0\0"          // width
-                               "\x02\0\0\0"          // height
-                               "\x01\0"                // planes
-                               "\x01\0"                // bits
-                               "\0\0\0\0"            // compression
-                               "\0\0\0\0"            // imageSize
-                               "\0\0\0\0\0\0\0\0"    // x and y resolution
-                               "\x02\0\0\0"          // colors
-                               "\0\0\0\0"            // importantColors
-                               "\xFF\xFF\xFF\0"      // palette 0: white
-                               "\0\0\0\0",           // palette 1: black
+                               "\x46\0\0\0"       // fileSize 62 + 8
+                               "\0\0\0\0"         // reserved1, reserved2
+                               "\x3E\0\0\0"       // offset 62
+                               "\x28\0\0\0"       // infoSize 40
+                               "\x05\0\0\0"       // width
+                               "\x02\0\0\0"       // height
+                               "\x01\0"           // planes
+                               "\x01\0"           // bits
+                               "\0\0\0\0"         // compression
+                               "\0\0\0\0"         // imageSize
+                               "\0\0\0\0\0\0\0\0" // x and y resolution
+                               "\x02\0\0\0"       // colors
+                               "\0\0\0\0"         // importantColors
+                               "\xFF\xFF\xFF\0"   // palette 0: white
+                               "\0\0\0\0",        // palette 1: black
                                62);
     const std::string bytes = readFile(path);
     ASSERT_EQ(bytes.size(), 70u);

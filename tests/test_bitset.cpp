@@ -114,7 +114,8 @@ TEST(BitSet, DifferentLengthsAreRefused)
     EXPECT_EQ(thrownText<const char*>([&] { (void)(a <= b); }), compare);
     EXPECT_EQ(thrownText<const char*>([&] { a *= b; }), "Request to multiply two bitmaps of different length\n");
     EXPECT_EQ(thrownText<const char*>([&] { a += b; }), "Request to add two bitmaps of different length\n");
-    EXPECT_EQ(thrownText<std::runtime_error>([&] { a -= b; }), "Request to assign to a bitmap of different lengths: 2 and 3");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { a -= b; }),
+              "Request to assign to a bitmap of different lengths: 2 and 3");
 }
 
 TEST(BitSet, WordTransforms)
@@ -187,7 +188,7 @@ TEST(BitSetIter, Moves)
     struct Case {
         std::int64_t from, by, to;
     } cases[] = {
-        {32 + 31, 1, 64}, {32, 33, 65}, {64, -1, 63}, {64, -32, 32}, {64, -33, 31},
+        {32 + 31, 1, 64}, {32, 33, 65},  {64, -1, 63},   {64, -32, 32},  {64, -33, 31},
         {3, 0, 3},        {5, 200, 205}, {250, -250, 0}, {100, -64, 36},
     };
     for (const Case& c : cases) {

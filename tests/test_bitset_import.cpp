@@ -60,8 +60,9 @@ TEST(ImportRepSet, RefusedSetsLeaveTheTargetAlone)
     t.importRepSetOfElementaryCube(cubes("{[0,1]x[0,1]x[0,1]}"));
     EXPECT_EQ(t.cardinality(), 1);
     // A box far beyond the machine's memory (1.1 PiB of words) is refused before it is allocated.
-    EXPECT_NE(thrownText<std::runtime_error>([&] { s.importRepSetOfElementaryCube(cubes("{[0,1]x[0,1],[99999999,100000000]x[99999999,100000000]}")); })
-                  .find("words needs 1.1 PiB; this machine has "),
+    EXPECT_NE(thrownText<std::runtime_error>([&] {
+                  s.importRepSetOfElementaryCube(cubes("{[0,1]x[0,1],[99999999,100000000]x[99999999,100000000]}"));
+              }).find("words needs 1.1 PiB; this machine has "),
               std::string::npos);
 }
 

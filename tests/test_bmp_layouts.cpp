@@ -31,7 +31,8 @@ Points pointsOf(const Set2& s)
     for (std::uint32_t w = 0; w < s.length(); ++w)
         for (int b = 0; b < 32; ++b)
             if ((s.wordsBegin[w] >> b) & 1u)
-                points.push_back({32 * int(w % std::uint32_t(s.wordDims[0])) + b, int(w / std::uint32_t(s.wordDims[0]))});
+                points.push_back(
+                    {32 * int(w % std::uint32_t(s.wordDims[0])) + b, int(w / std::uint32_t(s.wordDims[0]))});
     return points;
 }
 
@@ -85,8 +86,7 @@ TEST(BmpLayouts, TopDownRowsAreTurnedRound)
     EXPECT_EQ(pointsOf(readPicture(bytes)), (Points{{2, 1}, {0, 2}}));
     // One row and an even number of rows turn round as well.
     EXPECT_EQ(pointsOf(readPicture(bmpPicture(BmpLayout::topDown, 2, 1, {{1, 0}}))), (Points{{1, 0}}));
-    EXPECT_EQ(pointsOf(readPicture(bmpPicture(BmpLayout::topDown, 2, 4, {{1, 0}, {0, 3}}))),
-              (Points{{1, 0}, {0, 3}}));
+    EXPECT_EQ(pointsOf(readPicture(bmpPicture(BmpLayout::topDown, 2, 4, {{1, 0}, {0, 3}}))), (Points{{1, 0}, {0, 3}}));
 }
 
 TEST(BmpLayouts, EmptyPicturesHaveNoWords)
@@ -139,9 +139,9 @@ TEST(BmpLayouts, HostileHeadersAreRefused)
 TEST(BmpLayouts, CorePixelsStartAtTheOffset)
 {
     std::string bytes = bmpPicture(BmpLayout::core, 2, 1, {{1, 0}});
-    bytes.insert(32, std::string(6, '\xFF'));  // a gap of six bytes after the palette
+    bytes.insert(32, std::string(6, '\xFF')); // a gap of six bytes after the palette
     bytes[10] = 38;
     EXPECT_EQ(pointsOf(readPicture(bytes)), (Points{{1, 0}}));
 }
 
-}  // namespace
+} // namespace

@@ -138,7 +138,7 @@ TEST(BoundaryFault, WordWiseSearchFindsWhatTheLiteralWalkFinds)
     forEachDimension<2>([&](auto d) {
         constexpr int dim = decltype(d)::value;
         if (dim > 7)
-            return;  // the literal walk visits every cell of the padded grid
+            return; // the literal walk visits every cell of the padded grid
         int failing = 0, passing = 0;
         for (int round = 0; round < 80; ++round) {
             std::vector<int> widths = randomWidths<dim>(rng);
@@ -220,8 +220,11 @@ TEST(BoundaryFault, KnownSets)
         {"a square with one corner vertex", {{1, 1}, {0, 0}}, false, {}, {}},
         {"an open square", {{1, 1}}, false, {}, {}},
         {"a square with its edge below and both its ends", {{1, 1}, {1, 0}, {0, 0}, {2, 0}}, true, {0, 0}, {0, 1}},
-        {"the closed square less its open top cell", {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}},
-         false, {}, {}},
+        {"the closed square less its open top cell",
+         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}},
+         false,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,4 +288,4 @@ TEST(BoundaryFault, TheRefusalNamesTheCellTheFaceAndTheMissingCell)
     EXPECT_NO_THROW(refuseBoundaryFault(CellGrid<2>(*open), shift));
 }
 
-}  // namespace
+} // namespace

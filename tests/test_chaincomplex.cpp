@@ -49,7 +49,7 @@ std::string dump(const ReducibleFreeChainComplex& c)
     return os.str();
 }
 
-}  // namespace
+} // namespace
 
 TEST(ChainComplex, EdgeWithEndPoints)
 {
@@ -64,15 +64,14 @@ TEST(ChainComplex, EdgeWithEndPoints)
     EXPECT_TRUE(c.boundaries[2].empty());
     EXPECT_FALSE(c.reductionLogEnabled);
     expectConsistent(c);
-    EXPECT_EQ(dump(c),
-              " *** Reducible Chain Complex *** \n\n"
-              "===========> Dimension 2\n"
-              "===========> Dimension 1\n"
-              "  0 |---> \r{\n  0  ->  -1,\n  1  ->  1\n}\n"
-              "===========> Dimension 0\n"
-              "  0 |---> \r{}\n"
-              "  1 |---> \r{}\n"
-              " *** End of Reducible Chain Complex *** \n\n");
+    EXPECT_EQ(dump(c), " *** Reducible Chain Complex *** \n\n"
+                       "===========> Dimension 2\n"
+                       "===========> Dimension 1\n"
+                       "  0 |---> \r{\n  0  ->  -1,\n  1  ->  1\n}\n"
+                       "===========> Dimension 0\n"
+                       "  0 |---> \r{}\n"
+                       "  1 |---> \r{}\n"
+                       " *** End of Reducible Chain Complex *** \n\n");
 }
 
 TEST(ChainComplex, MissingFacesContributeNothing)
@@ -227,7 +226,7 @@ TEST(ChainComplex, FirstFoundGoesBackToAnEarlierGeneratorThatGainedAUnit)
     EXPECT_EQ(resumed().reductionLog[1].coface, 0);
     EXPECT_EQ(resumed().reductionLog[1].face, 1);
     EXPECT_EQ(resumed().reductionLog[2].coface, 2);
-    EXPECT_EQ(resumed().reductionLog[2].cofaceBoundary, (Chain{{2, 1}}));  // -1 * (-v2)
+    EXPECT_EQ(resumed().reductionLog[2].cofaceBoundary, (Chain{{2, 1}})); // -1 * (-v2)
     EXPECT_TRUE(resumed().boundaries[1].empty());
     EXPECT_TRUE(resumed().boundaries[0].empty());
 }
@@ -276,7 +275,7 @@ TEST(ChainComplex, PairMeasure)
     table[0] = {{0, {}}, {1, {}}, {2, {}}};
     table[1] = {{0, {}}, {1, {{0, -1}, {1, 1}}}, {2, {{0, 1}, {1, -1}}}};
     auto c = complexOf(table);
-    EXPECT_EQ(c().pairMeasure(1, 1, 0), 1);  // (2 - 1) * (2 - 1)
+    EXPECT_EQ(c().pairMeasure(1, 1, 0), 1); // (2 - 1) * (2 - 1)
     try {
         c().pairMeasure(1, 0, 0);
         FAIL();

@@ -41,10 +41,7 @@ namespace {
 
 using Reference = MapComplex;
 
-Reference literalComplex(const Cells& cells)
-{
-    return MapComplex(cells);
-}
+Reference literalComplex(const Cells& cells) { return MapComplex(cells); }
 
 void expectSame(const ReducibleFreeChainComplex& c, const Reference& r)
 {
@@ -82,10 +79,7 @@ Cells randomSubset(std::mt19937& rng, const Cells& cells, int percent)
     return kept;
 }
 
-void expectMatchesLiteral(const Cells& cells)
-{
-    expectSame(complexOf(cells)(), literalComplex(cells));
-}
+void expectMatchesLiteral(const Cells& cells) { expectSame(complexOf(cells)(), literalComplex(cells)); }
 
 TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnClosedSets)
 {
@@ -117,12 +111,12 @@ TEST(ChainComplexBuild, MatchesTheLiteralConstructionOnSetsMissingFaces)
 TEST(ChainComplexBuild, EdgeCasesMatchTheLiteralConstruction)
 {
     expectMatchesLiteral(Cells());
-    expectMatchesLiteral(Cells{ElementaryCell()});                 // embedding dimension 0: one point
-    expectMatchesLiteral(cellsOf({{1, 1}}));                      // a square without faces
-    expectMatchesLiteral(cellsOf({{-1, 0}, {-2, 0}, {0, 0}}));     // negative coordinates
-    expectMatchesLiteral(cellsOf({{0, 0, 4}, {6, 2, 2}}));          // points only
-    expectMatchesLiteral(closure(cellsOf({{1, 1, 1, 1, 1}})));      // a full 5-cube
-    expectMatchesLiteral(cellsOf({{1, 1, 1}, {0, 1, 1}, {2, 1, 1}}));  // two opposite faces
+    expectMatchesLiteral(Cells{ElementaryCell()});                    // embedding dimension 0: one point
+    expectMatchesLiteral(cellsOf({{1, 1}}));                          // a square without faces
+    expectMatchesLiteral(cellsOf({{-1, 0}, {-2, 0}, {0, 0}}));        // negative coordinates
+    expectMatchesLiteral(cellsOf({{0, 0, 4}, {6, 2, 2}}));            // points only
+    expectMatchesLiteral(closure(cellsOf({{1, 1, 1, 1, 1}})));        // a full 5-cube
+    expectMatchesLiteral(cellsOf({{1, 1, 1}, {0, 1, 1}, {2, 1, 1}})); // two opposite faces
 }
 
 // Every allocation of the construction failing in turn gives the documented
@@ -206,4 +200,4 @@ TEST(ChainComplexBuild, BuildStageMatchesInsertingTheWalkedCells)
     expectStageMatches<2>({40, 2100}, 20, rng);
 }
 
-}  // namespace
+} // namespace

@@ -27,16 +27,14 @@ struct Strategy {
 const Strategy strategies[] = {
     {"first found", &ReducibleFreeChainComplex::reduceFirstFound, &MapComplex::reduceFirstFound},
     {"by measure", &ReducibleFreeChainComplex::reduceByMeasure, &MapComplex::reduceByMeasure},
-    {"by measure per dimension", &ReducibleFreeChainComplex::reduceByMeasurePerDim,
-     &MapComplex::reduceByMeasurePerDim},
+    {"by measure per dimension", &ReducibleFreeChainComplex::reduceByMeasurePerDim, &MapComplex::reduceByMeasurePerDim},
 };
 
 void expectSameChains(const ReducibleFreeChainComplex& flat, const MapComplex& reference)
 {
     ASSERT_EQ(flat.top(), reference.top());
     EXPECT_EQ(asMaps(flat.boundaries), BoundaryTable(reference.boundaries.begin(), reference.boundaries.end()));
-    EXPECT_EQ(asMaps(flat.coboundaries),
-              BoundaryTable(reference.coboundaries.begin(), reference.coboundaries.end()));
+    EXPECT_EQ(asMaps(flat.coboundaries), BoundaryTable(reference.coboundaries.begin(), reference.coboundaries.end()));
 }
 
 // Builds both complexes afresh for every strategy and reduces them; returns
@@ -111,8 +109,8 @@ void expectSameAfterTheReduceStage(std::mt19937& rng, int m)
         SCOPED_TRACE(::testing::Message() << "dimension " << dim << ", " << percent << "%");
         CRef<CubCellSet<dim>> set = reducedRandomSet<dim>(rng, m, percent);
         const Cells cells = walkedCells(set());
-        pairs += expectSameReductions([&] { return CoreductionEngine<CubCellSet<dim>>::buildChainComplex(set); },
-                                      cells);
+        pairs +=
+            expectSameReductions([&] { return CoreductionEngine<CubCellSet<dim>>::buildChainComplex(set); }, cells);
     }
     // In 2-D the collapses leave only free generators; above, the sets must
     // leave pairs to reduce, or the comparison shows nothing.
@@ -180,4 +178,4 @@ TEST(ChainComplexPairs, SameAsTheReferenceWithRandomCoefficients)
     EXPECT_GT(pairs, 100);
 }
 
-}  // namespace
+} // namespace

@@ -260,4 +260,4 @@ private:
     }
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -85,10 +85,7 @@ inline Cells product(const Cells& a, const Cells& b)
 }
 
 // The eight cells of the boundary of the unit square.
-inline Cells squareBoundary()
-{
-    return cellsOf({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});
-}
+inline Cells squareBoundary() { return cellsOf({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}); }
 
 // The closure of random full cubes in a small box of embedding dimension 3.
 inline Cells randomCubicalSet(std::mt19937& rng, int width, int percent)
@@ -177,4 +174,4 @@ inline bool hasUnit(const ReducibleFreeChainComplex& c)
     return false;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

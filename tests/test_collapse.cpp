@@ -21,8 +21,8 @@
 namespace {
 
 using cellstest::CellList;
-using cellstest::Coords;
 using cellstest::cellsOf;
+using cellstest::Coords;
 
 using collapsetest::addBox;
 using collapsetest::addRandomClosure;
@@ -386,13 +386,13 @@ TEST(CollapseExamples, CellPredicatesFindTheSingleCoface)
         bool vertex;
     };
     const std::vector<Case> cases = {
-        {{0, 0}, false, {}, true},      // two edges
-        {{2, 0}, false, {}, true},      // two edges of the square and the tail
-        {{4, 0}, true, {3, 0}, true},   // the end of the tail
-        {{1, 0}, true, {1, 1}, false},  // a square edge on the grid border
-        {{2, 1}, true, {1, 1}, false},  // a square edge facing the empty side
-        {{1, 1}, false, {}, false},     // the square has no cofaces
-        {{4, 2}, false, {}, true},      // an empty vertex of the grid
+        {{0, 0}, false, {}, true},     // two edges
+        {{2, 0}, false, {}, true},     // two edges of the square and the tail
+        {{4, 0}, true, {3, 0}, true},  // the end of the tail
+        {{1, 0}, true, {1, 1}, false}, // a square edge on the grid border
+        {{2, 1}, true, {1, 1}, false}, // a square edge facing the empty side
+        {{1, 1}, false, {}, false},    // the square has no cofaces
+        {{4, 2}, false, {}, true},     // an empty vertex of the grid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cell[0] << "," << c.cell[1]);

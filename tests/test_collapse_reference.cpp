@@ -25,8 +25,8 @@
 namespace {
 
 using cellstest::CellList;
-using cellstest::Coords;
 using cellstest::cellsOf;
+using cellstest::Coords;
 using collapsetest::addBox;
 using collapsetest::addRandomClosure;
 using collapsetest::makeSet;
@@ -346,10 +346,7 @@ TEST(CollapseReference, ShellsOfBoxes)
     checkShell<9>({1, 1, 1, 1, 1, 1, 1, 1, 1});
 }
 
-TEST(CollapseReference, ShellOfTheTenDimensionalUnitCube)
-{
-    checkShell<10>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-}
+TEST(CollapseReference, ShellOfTheTenDimensionalUnitCube) { checkShell<10>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}); }
 
 // The boundaries of the unit 11- and 12-cube take the literal search too long
 // (38 million and 659 million turns): there the record form is held to the

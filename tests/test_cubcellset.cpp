@@ -19,8 +19,8 @@
 namespace {
 
 using cellstest::CellList;
-using cellstest::Coords;
 using cellstest::cellsOf;
+using cellstest::Coords;
 using cellstest::widthsOf;
 
 template <class ESET>

@@ -65,8 +65,8 @@ TEST(CubeBoundaries, EveryDimensionGivesTheHomologyOfASphere)
         const std::string cells = std::to_string(testsupport::power(3, d) - 1);
         EXPECT_NE(out.find("Found " + cells + " cells"), std::string::npos) << out;
         const std::string T = "T proc secs (T world secs)";
-        EXPECT_NE(out.find("Starting shaving via free face collapses.\nReduced in " + T + " to " + cells +
-                           " cells.\nStarting free coface collapses.\nReduced in " + T + " to 2 cells.\n"),
+        EXPECT_NE(out.find("Starting shaving via free face collapses.\nReduced in " + T + " to " + cells
+                           + " cells.\nStarting free coface collapses.\nReduced in " + T + " to 2 cells.\n"),
                   std::string::npos)
             << out;
         EXPECT_NE(out.find("\n\n" + homologyOfSphere(d) + "\n"), std::string::npos) << out;

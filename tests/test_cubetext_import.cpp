@@ -33,7 +33,8 @@ std::string importError(const RepSet<ElementaryCube>& s)
     return "";
 }
 
-const std::string wrongDim = "EmbDim: EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube: incorrect embedding dimension";
+const std::string wrongDim =
+    "EmbDim: EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube: incorrect embedding dimension";
 
 } // namespace
 
@@ -50,7 +51,8 @@ TEST(ImportRepSetOfElementaryCube, EmbeddingDimensionMustFit)
 
 TEST(ImportRepSetOfElementaryCube, CubesThatAreNotFull)
 {
-    const std::string notFull = "Dim: EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube: not a full elementary cube";
+    const std::string notFull =
+        "Dim: EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube: not a full elementary cube";
     EXPECT_EQ(importError<2>(cubes("{[0,1]x[0]}")), notFull);
     EXPECT_EQ(importError<2>(cubes("{[0,1]x[0,1],[5,6]x[7],[8,9]x[0,1]}")), notFull);
     EXPECT_EQ(importError<2>(cubes("{[3]x[4]}")), notFull);

@@ -141,11 +141,13 @@ TEST(CubeFileReader, ListFormMessages)
         {"   \n# only a comment\n", "runtime",
          "operator>>: No opening ( found when trying to determine the dimension in a list of cubes!"},
         {"", "runtime", "operator>>: No opening ( found when trying to determine the dimension in a list of cubes!"},
-        {"(1,2", "runtime", "operator>>: No closing ) found when trying to determine the dimension in a list of cubes!"},
+        {"(1,2", "runtime",
+         "operator>>: No closing ) found when trying to determine the dimension in a list of cubes!"},
         {"d 3\n(0,0,0)", "EmbDim", "Declared dimension is 3 but must be 2! \n"},
         {"d 99999999999\n(0,0)", "EmbDim", "Declared dimension is 0 but must be 2! \n"},
         {"d 2\nb 4 4\n(4,0)", "runtime", "operator>>: Coordinate 4 on line 3 is out of the provided bounding box!"},
-        {"d 2\nb 4 4\n(1,1)\n(0,-1)", "runtime", "operator>>: Coordinate -1 on line 4 is out of the provided bounding box!"},
+        {"d 2\nb 4 4\n(1,1)\n(0,-1)", "runtime",
+         "operator>>: Coordinate -1 on line 4 is out of the provided bounding box!"},
         {"d 2\nb 4 4\n(1,2,3)", "EmbDim", "Found box of dimension different from 2 on line 3" + reading},
         {"d 2\nb 4 4\n(1)", "EmbDim", "Found box of dimension different from 2 on line 3" + reading},
         {"d 2\nb 4 4\n(1,1)\nx", "runtime", "Got 'x' on line 4 and '(' expected" + reading},
@@ -291,7 +293,7 @@ TEST(CubeFileReader, DimensionSignalsSayWhatTheyFound)
 {
     struct Case {
         std::string text;
-        int found;  // read at dimension 2 and at 5, which the file does not have
+        int found; // read at dimension 2 and at 5, which the file does not have
     };
     const std::vector<Case> cases = {
         {"(0,0,0)\n", 3},
@@ -312,8 +314,8 @@ TEST(CubeFileReader, DimensionSignalsSayWhatTheyFound)
         EXPECT_EQ(foundDimension<5>(c.text), c.found) << c.text;
     }
     // Faults after the first test, at the dimension the file has.
-    for (const char* text : {"(0,0)\n(1,0,1)\n", "(0,0)\n(1,0\n(2,0)", "(0,0)\n(2,O)", "1 2\n2 x\n",
-                             "d 2\n(0,0,0)\n", "d 2\nb 4 4\n(1,2,3)\n", "{[0,1]x[0,1],[0,1]}"})
+    for (const char* text : {"(0,0)\n(1,0,1)\n", "(0,0)\n(1,0\n(2,0)", "(0,0)\n(2,O)", "1 2\n2 x\n", "d 2\n(0,0,0)\n",
+                             "d 2\nb 4 4\n(1,2,3)\n", "{[0,1]x[0,1],[0,1]}"})
         EXPECT_EQ(foundDimension<2>(text), 2) << text;
 }
 
@@ -334,7 +336,8 @@ TEST(CubeFileReader, SetForm)
         {"{(0,1)x[0,1]}", "failure", "ElementaryInterval::operator>>: Failed to read '['"},
         {"{[0,2]x[0,1]}", "failure", "ElementaryInterval::operator>>: Non elementary interval found"},
         {"{[0,1]x[0,1]", "runtime", "operator>>(std::istream&,RepSet<ESET>&): '}' or ',' expected"},
-        {"{[0,1]x[0,1],[0,1]}", "EmbDim", "operator>>(std::istream&,RepSet<ESET>&): inconsistent embedding dimension found on input!"},
+        {"{[0,1]x[0,1],[0,1]}", "EmbDim",
+         "operator>>(std::istream&,RepSet<ESET>&): inconsistent embedding dimension found on input!"},
     });
     expectMessages<3>({
         {"{[0,1]x[0,1]}", "EmbDim",

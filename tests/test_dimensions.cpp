@@ -17,8 +17,8 @@
 
 namespace {
 
-using testsupport::forEachDimension;
 using cellstest::Coords;
+using testsupport::forEachDimension;
 
 template <int dim>
 using Cubes = EuclBitSetT<BitSet, dim>;
@@ -58,12 +58,14 @@ template <int dim>
 Cubes<dim> blockWithout(const Coords& widths, const std::vector<Coords>& holes)
 {
     Cubes<dim> cubes(widths.data(), true);
-    cubes.addBox(Coords(dim, 0).data(), [&] {
-        Coords hi(widths);
-        for (int& h : hi)
-            --h;
-        return hi;
-    }().data());
+    cubes.addBox(Coords(dim, 0).data(),
+                 [&] {
+                     Coords hi(widths);
+                     for (int& h : hi)
+                         --h;
+                     return hi;
+                 }()
+                     .data());
     for (const Coords& c : holes)
         cubes.clearPoint(c.data());
     return cubes;
@@ -176,7 +178,9 @@ TEST(EveryDimension, BoundaryOfTheUnitCubeIsASphere)
         boundary().clearPoint(Coords(dim, 1).data());
         EXPECT_EQ(boundary().cardinality(), power(3, dim) - 1);
         expectHomology(boundary, sphereBetti(dim - 1),
-                       dim <= 10 ? Through::engine : dim == 11 ? Through::chainComplex : Through::faceCollapses);
+                       dim <= 10   ? Through::engine
+                       : dim == 11 ? Through::chainComplex
+                                   : Through::faceCollapses);
     });
 }
 
@@ -186,8 +190,7 @@ TEST(EveryDimension, BoxWithATunnelHasOneLoop)
 {
     forEachDimension([](auto d) {
         constexpr int dim = decltype(d)::value;
-        expectHomology(closureOf(blockWithout<dim>(padded(dim, {3, 3}, 1), {padded(dim, {1, 1}, 0)})),
-                       sphereBetti(1));
+        expectHomology(closureOf(blockWithout<dim>(padded(dim, {3, 3}, 1), {padded(dim, {1, 1}, 0)})), sphereBetti(1));
     });
 }
 

@@ -19,8 +19,8 @@ ElementaryCell cell(std::vector<int> c) { return ElementaryCell(c.data(), static
 TEST(ElementaryOneDimCell, ReadsEveryAcceptedForm)
 {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"[3]", 6},     {"[ 3 , 3 ]", 6}, {"[3,3)", 6},  {"(3,4)", 7},    {"(3,4]", 7},
-        {"(-1,0)", -1}, {"[-2]", -4},     {"(3]", 6},    {" \n(+3,4)", 7}, {"[-1,-1]", -2},
+        {"[3]", 6},     {"[ 3 , 3 ]", 6}, {"[3,3)", 6}, {"(3,4)", 7},     {"(3,4]", 7},
+        {"(-1,0)", -1}, {"[-2]", -4},     {"(3]", 6},   {" \n(+3,4)", 7}, {"[-1,-1]", -2},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(readFactor<ElementaryOneDimCell>(text), value) << text;
@@ -76,4 +76,3 @@ TEST(ElementaryCell, CoboundaryMirrorsBoundary)
         EXPECT_EQ(bd.at(v), s);
     }
 }
-

@@ -76,7 +76,8 @@ std::map<std::vector<int>, int> coordsOf(const std::map<E, int>& chain)
 }
 
 template <class E>
-class ElementaryProductTest : public ::testing::Test {};
+class ElementaryProductTest : public ::testing::Test {
+};
 
 using Products = ::testing::Types<ElementaryCube, ElementaryCell>;
 TYPED_TEST_SUITE(ElementaryProductTest, Products);

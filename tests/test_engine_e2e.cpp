@@ -32,8 +32,8 @@ testsupport::RunResult runZorvat(const std::string& file, int verbose)
 struct Space {
     const char* file;
     const char* what;
-    const char* level0;  // the Betti numbers, dimension 0 up to one past the last entry
-    const char* level2;  // the homology lines
+    const char* level0; // the Betti numbers, dimension 0 up to one past the last entry
+    const char* level2; // the homology lines
 };
 
 // The answers are those of the spaces, not of any run of the program.
@@ -45,8 +45,7 @@ const Space spaces[] = {
     {"disk_two_holes.bmp", "a disk with two holes", "1 2 0 ", "  H^0 = Z^1\n  H^1 = Z^2\n"},
     {"hollow_cube.bmd", "S^2: 3x3x3 cubes without the centre, bmd", "1 0 1 0 ",
      "  H^0 = Z^1\n  H^1 = 0\n  H^2 = Z^1\n"},
-    {"hollow_cube.cub", "the same hollow cube, one cube per line", "1 0 1 0 ",
-     "  H^0 = Z^1\n  H^1 = 0\n  H^2 = Z^1\n"},
+    {"hollow_cube.cub", "the same hollow cube, one cube per line", "1 0 1 0 ", "  H^0 = Z^1\n  H^1 = 0\n  H^2 = Z^1\n"},
     {"cube_faces.cub", "S^2: the six faces of a cube, set notation", "1 0 1 0 ",
      "  H^0 = Z^1\n  H^1 = 0\n  H^2 = Z^1\n"},
     {"sphere_cells.bmd", "S^2: the cells of a cube's surface, bmd of cells", "1 0 1 0 ",
@@ -57,10 +56,8 @@ const Space spaces[] = {
      "  H^0 = Z^1\n  H^1 = 0\n  H^2 = 0\n  H^3 = Z^1\n"},
     {"hollow_4cube.cub", "the same hollow 4-cube, list form", "1 0 0 1 0 ",
      "  H^0 = Z^1\n  H^1 = 0\n  H^2 = 0\n  H^3 = Z^1\n"},
-    {"klein_bottle.bmd", "a Klein bottle in R^4 thickened to full cubes", "1 1 0 ",
-     "  H^0 = Z^1\n  H^1 = Z^1 + Z/2\n"},
-    {"klein_bottle_cells.bmd", "the same Klein bottle as a bmd of cells", "1 1 0 ",
-     "  H^0 = Z^1\n  H^1 = Z^1 + Z/2\n"},
+    {"klein_bottle.bmd", "a Klein bottle in R^4 thickened to full cubes", "1 1 0 ", "  H^0 = Z^1\n  H^1 = Z^1 + Z/2\n"},
+    {"klein_bottle_cells.bmd", "the same Klein bottle as a bmd of cells", "1 1 0 ", "  H^0 = Z^1\n  H^1 = Z^1 + Z/2\n"},
     {"square_loop_cells.cub", "a circle: the boundary of a square in the cell notation", "1 1 0 ",
      "  H^0 = Z^1\n  H^1 = Z^1\n"},
     {"six_cell_path.cub", "an open path whose chain complex is acyclic", "0 ", "  0\n"},
@@ -106,23 +103,33 @@ INSTANTIATE_TEST_SUITE_P(Spaces, EngineEndToEnd, ::testing::ValuesIn(spaces),
 TEST(EngineTranscript, Level3ListsEveryStageInOrder)
 {
     const testsupport::RunResult run = runZorvat("annulus8.cub", 3);
-    const std::string expected = "Reading completed in " + T + "\n"
-                                 "Found 48 cells with enclosing box: (7 7 )\n"
-                                 "Covering is: 97%\n"
-                                 "Starting shaving via free face collapses.\n"
-                                 "Reduced in " + T + " to 12 cells.\n"
-                                 "Starting free coface collapses.\n"
-                                 "Reduced in " + T + " to 2 cells.\n"
-                                 "Reducible chain complex (over Z) construction of CubCelSet completed in " + T + "\n"
-                                 "Algebraic reductions (AGR) of 0 pairs in " + T + "\n"
-                                 "Fully reduced, Smith diagonalization not needed \n" +
-                                 bannerLine() +
-                                 "\n"
-                                 "\n"
-                                 "  H^0 = Z^1\n"
-                                 "  H^1 = Z^1\n"
-                                 "\n"
-                                 "QV homology algorithm finished in " + T + "\n";
+    const std::string expected = "Reading completed in " + T
+                                 + "\n"
+                                   "Found 48 cells with enclosing box: (7 7 )\n"
+                                   "Covering is: 97%\n"
+                                   "Starting shaving via free face collapses.\n"
+                                   "Reduced in "
+                                 + T
+                                 + " to 12 cells.\n"
+                                   "Starting free coface collapses.\n"
+                                   "Reduced in "
+                                 + T
+                                 + " to 2 cells.\n"
+                                   "Reducible chain complex (over Z) construction of CubCelSet completed in "
+                                 + T
+                                 + "\n"
+                                   "Algebraic reductions (AGR) of 0 pairs in "
+                                 + T
+                                 + "\n"
+                                   "Fully reduced, Smith diagonalization not needed \n"
+                                 + bannerLine()
+                                 + "\n"
+                                   "\n"
+                                   "  H^0 = Z^1\n"
+                                   "  H^1 = Z^1\n"
+                                   "\n"
+                                   "QV homology algorithm finished in "
+                                 + T + "\n";
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(maskTimes(run.console), expected);
     EXPECT_EQ(maskTimes(run.report), expected);
@@ -133,17 +140,26 @@ TEST(EngineTranscript, Level3ListsEveryStageInOrder)
 TEST(EngineTranscript, Level3WithTorsionReportsTheSmithStep)
 {
     const testsupport::RunResult run = runZorvat("klein_bottle.bmd", 3);
-    const std::regex lines("Found [0-9]+ cells with enclosing box: \\(([0-9]+ ){4}\\)\n"
-                           "Covering is: [0-9]+%\n"
-                           "Starting shaving via free face collapses.\n"
-                           "Reduced in " + Tre + " to [0-9]+ cells.\n"
-                           "Starting free coface collapses.\n"
-                           "Reduced in " + Tre + " to [0-9]+ cells.\n"
-                           "Reducible chain complex \\(over Z\\) construction of CubCelSet completed in " + Tre + "\n"
-                           "Algebraic reductions \\(AGR\\) of [0-9]+ pairs in " + Tre + "\n"
-                           "Homology of [1-9][0-9]* generators via Smith diagonalization in " + Tre + "\n" +
-                           std::regex_replace(bannerLine(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                           "\n\n  H\\^0 = Z\\^1\n  H\\^1 = Z\\^1 \\+ Z/2\n\nQV homology algorithm finished in " + Tre + "\n");
+    const std::regex lines(
+        "Found [0-9]+ cells with enclosing box: \\(([0-9]+ ){4}\\)\n"
+        "Covering is: [0-9]+%\n"
+        "Starting shaving via free face collapses.\n"
+        "Reduced in "
+        + Tre
+        + " to [0-9]+ cells.\n"
+          "Starting free coface collapses.\n"
+          "Reduced in "
+        + Tre
+        + " to [0-9]+ cells.\n"
+          "Reducible chain complex \\(over Z\\) construction of CubCelSet completed in "
+        + Tre
+        + "\n"
+          "Algebraic reductions \\(AGR\\) of [0-9]+ pairs in "
+        + Tre
+        + "\n"
+          "Homology of [1-9][0-9]* generators via Smith diagonalization in "
+        + Tre + "\n" + std::regex_replace(bannerLine(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)")
+        + "\n\n  H\\^0 = Z\\^1\n  H\\^1 = Z\\^1 \\+ Z/2\n\nQV homology algorithm finished in " + Tre + "\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(std::regex_match(maskTimes(run.console), lines)) << run.console;
     EXPECT_TRUE(std::regex_match(maskTimes(run.report), lines)) << run.report;
@@ -155,8 +171,8 @@ TEST(EngineTranscript, Level3WithTorsionReportsTheSmithStep)
 // tests/test_collapse_reference.cpp). The order of the turns decides them.
 struct HighDimTranscript {
     const char* file;
-    const char* counts;    // from "Found" to the pairs line, times masked
-    const char* homology;  // the lines between the banner and the last one
+    const char* counts;   // from "Found" to the pairs line, times masked
+    const char* homology; // the lines between the banner and the last one
 };
 
 const HighDimTranscript highDimTranscripts[] = {
@@ -188,8 +204,8 @@ TEST(EngineTranscript, Level3InSevenAndEightDimensions)
         SCOPED_TRACE(t.file);
         const testsupport::RunResult run = runZorvat(t.file, 3);
         std::string expected = std::regex_replace(t.counts, std::regex("in T"), "in " + T);
-        expected += "Fully reduced, Smith diagonalization not needed \n" + bannerLine() + "\n\n" + t.homology +
-                    "\nQV homology algorithm finished in " + T + "\n";
+        expected += "Fully reduced, Smith diagonalization not needed \n" + bannerLine() + "\n\n" + t.homology
+                    + "\nQV homology algorithm finished in " + T + "\n";
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(maskTimes(run.console), expected);
@@ -197,4 +213,4 @@ TEST(EngineTranscript, Level3InSevenAndEightDimensions)
     }
 }
 
-}  // namespace
+} // namespace

@@ -77,8 +77,7 @@ std::vector<int> bettiOfClosure(const std::vector<std::vector<int>>& voxels)
     }
     std::vector<int> rank(dim + 2, 0);
     for (int q = 1; q <= dim; ++q) {
-        std::vector<std::vector<std::int64_t>> m(cells[q].size(),
-                                                 std::vector<std::int64_t>(cells[q - 1].size(), 0));
+        std::vector<std::vector<std::int64_t>> m(cells[q].size(), std::vector<std::int64_t>(cells[q - 1].size(), 0));
         for (const auto& entry : cells[q]) {
             int sign = 1;
             for (int i = 0; i < dim; ++i) {
@@ -136,7 +135,7 @@ void checkRandomSets(int side, int trials, unsigned seed)
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(EngineOnRandomVoxels, BettiNumbersAgreeWithRanksOfTheClosure)
 {

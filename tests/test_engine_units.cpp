@@ -115,7 +115,8 @@ TEST(BuildStage, CountsTheFacesOfTheLastRowInsideTheGrid)
 {
     const int widths[2] = {4, 4};
     CRef<CubCellSet<2>> set = cellSet(widths, {{0, 2}, {0, 3}});
-    EXPECT_EQ(buildError(set, 100), "The chain complex of this set, with its cell grid needs 104 bytes; this machine has 100 bytes");
+    EXPECT_EQ(buildError(set, 100),
+              "The chain complex of this set, with its cell grid needs 104 bytes; this machine has 100 bytes");
 }
 
 // Every edge of a 2^15 x 2^15 square grid: 2^31 generators of dimension 1,
@@ -131,7 +132,7 @@ TEST(BuildStage, RefusesMoreGeneratorsOfADimensionThanAnIntNumbers)
     for (std::size_t y = 0; y < 65536; ++y)
         std::fill(words + y * rowWords, words + (y + 1) * rowWords, y % 2 == 0 ? 0xAAAAAAAAu : 0x55555555u);
     EXPECT_EQ(buildError(set, 0), "The chain complex of this set has 2147483648 generators of dimension 1; at most "
-                       "2147483647 are possible");
+                                  "2147483647 are possible");
 }
 
 TEST(BuildStage, EmptySetGivesAnEmptyComplex)
@@ -161,7 +162,7 @@ TEST(CoreductionEngine, ReducesTheCallersSetAndReleasesItsHandles)
     EXPECT_EQ(torsionFreeBetti(result()), (std::vector<int>{1, 1}));
 }
 
-}  // namespace
+} // namespace
 
 // A stand-in set type whose stages record what the engine hands them; the
 // homology step stays the real one.
@@ -173,7 +174,7 @@ namespace {
 std::vector<std::string> stagesRun;
 int setHandlesInBuild = 0;
 CRef<ReducibleFreeChainComplex> keptComplex;
-}  // namespace
+} // namespace
 
 template <>
 CRef<ProbeSet> CoreductionEngine<ProbeSet>::shaveAndCoreduce(CRef<ProbeSet> set)
@@ -229,4 +230,4 @@ TEST(CoreductionEngine, ReleasesTheSetWhenAStageThrows)
     EXPECT_EQ(set.useCount(), 1);
 }
 
-}  // namespace
+} // namespace

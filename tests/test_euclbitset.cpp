@@ -139,7 +139,8 @@ TEST(EuclBitSetLayout, LengthLimits)
               "A bitmap of 4294967296 words needs 16.0 GiB; this machine has 8.0 GiB");
     setMachineMemoryBytes(before);
     const int negative[3] = {4, -1, 2};
-    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set3 s(negative, true); }), "EuclBitSetT: negative width -1 of axis 1\n");
+    EXPECT_EQ(thrownText<std::runtime_error>([&] { Set3 s(negative, true); }),
+              "EuclBitSetT: negative width -1 of axis 1\n");
     const int unpaddable[2] = {2147483647 - 30, 1};
     EXPECT_EQ(thrownText<std::runtime_error>([&] { Set2 s(unpaddable, true); }),
               "EuclBitSetT: width 2147483617 of axis 0 exceeds the largest padded width 2147483616\n");
@@ -317,8 +318,8 @@ TEST(EuclBitSetNeighbours, WalksPositionByPosition)
     checkWalk<2>({{32, 3}, {1, 1}, {0, 1, 2, 32, 33, 34, 64, 65, 66}, 67});
     checkWalk<3>({{32, 4, 3},
                   {1, 1, 1},
-                  {0, 1, 2, 32, 33, 34, 64, 65, 66, 128, 129, 130, 160, 161, 162, 192, 193, 194, 256, 257, 258, 288, 289,
-                   290, 320, 321, 322},
+                  {0,   1,   2,   32,  33,  34,  64,  65,  66,  128, 129, 130, 160, 161,
+                   162, 192, 193, 194, 256, 257, 258, 288, 289, 290, 320, 321, 322},
                   323});
     // Crosses a word boundary inside one row, then steps 62 bits into the next row.
     checkWalk<2>({{64, 3}, {31, 1}, {30, 31, 32, 94, 95, 96, 158, 159, 160}, 161});
@@ -678,10 +679,13 @@ TEST(EuclBitSetSubBox, IncorrectParts)
     Set2 src(widths, true);
     struct Case {
         int lo[2], hi[2];
-    } bad[] = {{{-1, 0}, {5, 1}}, {{0, -1}, {5, 1}}, {{0, 0}, {32, 1}}, {{0, 0}, {5, 3}}, {{6, 0}, {5, 1}}, {{0, 2}, {5, 1}}};
+    } bad[] = {{{-1, 0}, {5, 1}}, {{0, -1}, {5, 1}}, {{0, 0}, {32, 1}},
+               {{0, 0}, {5, 3}},  {{6, 0}, {5, 1}},  {{0, 2}, {5, 1}}};
     for (const Case& c : bad)
         EXPECT_EQ(thrownText<const char*>([&] { Set2 part(src, c.lo, c.hi); }), "EuclBitSetT: incorrect part\n");
-    EXPECT_EQ(thrownText<const char*>([&] { Set2 part(src, std::vector<int>{0}, std::vector<int>{1, 1}); }),
+    EXPECT_EQ(thrownText<const char*>([&] {
+                  Set2 part(src, std::vector<int>{0}, std::vector<int>{1, 1});
+              }),
               "EuclBitSetT: incorrect part\n");
     const int lo[2] = {0, 0}, hi[2] = {31, 2};
     EXPECT_EQ(thrownText<const char*>([&] { Set2 part(src, lo, hi); }), "no exception");

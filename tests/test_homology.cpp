@@ -154,7 +154,7 @@ std::string linesOf(CRef<ReducibleFreeChainComplex> complex)
     return testsupport::maskTimes(out);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Homology, KnownSpacesThroughEveryStrategy)
 {
@@ -188,19 +188,16 @@ TEST(Homology, LevelThreeLines)
         const char* lines;
     };
     const Case cases[] = {
-        {circle,
-         "Algebraic reductions (AGR) of 3 pairs in T proc secs (T world secs)\n"
-         "Fully reduced, Smith diagonalization not needed \n"},
-        {empty,
-         "Algebraic reductions (AGR) of 0 pairs in T proc secs (T world secs)\n"
-         "Fully reduced, Smith diagonalization not needed \n"},
+        {circle, "Algebraic reductions (AGR) of 3 pairs in T proc secs (T world secs)\n"
+                 "Fully reduced, Smith diagonalization not needed \n"},
+        {empty, "Algebraic reductions (AGR) of 0 pairs in T proc secs (T world secs)\n"
+                "Fully reduced, Smith diagonalization not needed \n"},
         // The free vertex left by the pair is not counted among the generators.
         {projectivePlaneTwoVertices,
          "Algebraic reductions (AGR) of 1 pairs in T proc secs (T world secs)\n"
          "Homology of 2 generators via Smith diagonalization in T proc secs (T world secs)\n"},
-        {kleinBottle,
-         "Algebraic reductions (AGR) of 0 pairs in T proc secs (T world secs)\n"
-         "Homology of 2 generators via Smith diagonalization in T proc secs (T world secs)\n"},
+        {kleinBottle, "Algebraic reductions (AGR) of 0 pairs in T proc secs (T world secs)\n"
+                      "Homology of 2 generators via Smith diagonalization in T proc secs (T world secs)\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(linesOf(c.build()), c.lines);

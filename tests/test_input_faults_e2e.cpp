@@ -16,11 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using testsupport::RunResult;
 using testsupport::bmdBytes;
 using testsupport::freshDirectory;
 using testsupport::maskTimes;
 using testsupport::readFile;
+using testsupport::RunResult;
 using testsupport::runZorvat;
 using testsupport::writeFile;
 
@@ -38,16 +38,16 @@ std::string fixture(const std::string& path) { return readFile(data + "/" + path
 std::string notAComplex(const std::string& cell, const std::string& face, const std::string& present,
                         const std::string& missing)
 {
-    return caught("The boundary of the input cells does not square to zero: the cell " + cell + " and its face " +
-                  face + " are in the set, and " + present + " between them is, but " + missing + " is not");
+    return caught("The boundary of the input cells does not square to zero: the cell " + cell + " and its face " + face
+                  + " are in the set, and " + present + " between them is, but " + missing + " is not");
 }
 
 const std::string noDimension = "QV is incorrect or not available for this dimension.\n";
 
 std::string unsupported(int found)
 {
-    return caught(noDimension + "The file has embedding dimension " + std::to_string(found) +
-                  "; the dimensions 2 to 12 are supported.\n");
+    return caught(noDimension + "The file has embedding dimension " + std::to_string(found)
+                  + "; the dimensions 2 to 12 are supported.\n");
 }
 
 // The cells of a 2-D set on the 3 x 3 grid of one square, as a 3-D bmd file
@@ -62,10 +62,10 @@ std::string cellsBmd(const std::vector<std::vector<int>>& cells2d)
 
 struct Case {
     const char* what;
-    std::string input;  // the bytes of the file, written as "input" in a fresh working directory
+    std::string input; // the bytes of the file, written as "input" in a fresh working directory
     int status;
-    std::string console;  // stdout, and report.txt too; timings masked
-    std::string errors;   // stderr
+    std::string console; // stdout, and report.txt too; timings masked
+    std::string errors;  // stderr
 };
 
 std::vector<Case> cases()
@@ -77,8 +77,8 @@ std::vector<Case> cases()
         // as bmd files of cells, in both mirror images.
         {"square, lower edge, right edge, lower left vertex", squareEdgeVertex, 1,
          notAComplex("(0,1)x(0,1)", "[0,0]x[0,0]", "(0,1)x[0,0]", "[0,0]x(0,1)"), ""},
-        {"its mirror image in y", mirrored, 1,
-         notAComplex("(0,1)x(0,1)", "[0,0]x[1,1]", "(0,1)x[1,1]", "[0,0]x(0,1)"), ""},
+        {"its mirror image in y", mirrored, 1, notAComplex("(0,1)x(0,1)", "[0,0]x[1,1]", "(0,1)x[1,1]", "[0,0]x(0,1)"),
+         ""},
         {"the same cells away from the origin", "{ (4,5)x(-3,-2), (4,5)x[-3], [5]x(-3,-2), [4]x[-3] }", 1,
          notAComplex("(4,5)x(-3,-2)", "[4,4]x[-3,-3]", "(4,5)x[-3,-3]", "[4,4]x(-3,-2)"), ""},
         {"bmd file of cells", cellsBmd({{1, 1}, {1, 0}, {2, 1}, {0, 0}}), 1,
@@ -95,21 +95,20 @@ std::vector<Case> cases()
         // The closed square less its closed left and right edges: the square
         // relative to two opposite sides, H^1 = Z.
         {"X minus a closed Y", "{ (0,1)x[0], (0,1)x(0,1), (0,1)x[1] }", 0, result("  H^0 = 0\n  H^1 = Z^1\n"), ""},
-        {"X minus a closed Y, bmd", cellsBmd({{1, 0}, {1, 1}, {1, 2}}), 0, result("  H^0 = 0\n  H^1 = Z^1\n"),
-         ""},
+        {"X minus a closed Y, bmd", cellsBmd({{1, 0}, {1, 1}, {1, 2}}), 0, result("  H^0 = 0\n  H^1 = Z^1\n"), ""},
         // The closed square less its lower left vertex: contractible relative
         // to a point, no homology.
         {"the closed square less a vertex",
-         "{ (0,1)x[0], [1]x[0], [0]x(0,1), (0,1)x(0,1), [1]x(0,1), [0]x[1], (0,1)x[1], [1]x[1] }", 0,
-         result("  0\n"), ""},
+         "{ (0,1)x[0], [1]x[0], [0]x(0,1), (0,1)x(0,1), [1]x(0,1), [0]x[1], (0,1)x[1], [1]x[1] }", 0, result("  0\n"),
+         ""},
         {"fixture set_cells_2d", fixture("text/set_cells_2d.cub"), 0, result("  H^0 = 0\n  H^1 = Z^1\n"), ""},
         {"fixture set_cells_3d", fixture("text/set_cells_3d.cub"), 0, result("  H^0 = 0\n  H^1 = Z^1\n"), ""},
-        {"fixture square_loop_cells", fixture("engine/square_loop_cells.cub"), 0,
-         result("  H^0 = Z^1\n  H^1 = Z^1\n"), ""},
+        {"fixture square_loop_cells", fixture("engine/square_loop_cells.cub"), 0, result("  H^0 = Z^1\n  H^1 = Z^1\n"),
+         ""},
         {"fixture six_cell_path", fixture("engine/six_cell_path.cub"), 0, result("  0\n"), ""},
         {"fixture open_path_last_column", fixture("cells/open_path_last_column.bmd"), 0, result("  0\n"), ""},
-        {"fixture sphere_cells", fixture("engine/sphere_cells.bmd"), 0,
-         result("  H^0 = Z^1\n  H^1 = 0\n  H^2 = Z^1\n"), ""},
+        {"fixture sphere_cells", fixture("engine/sphere_cells.bmd"), 0, result("  H^0 = Z^1\n  H^1 = 0\n  H^2 = Z^1\n"),
+         ""},
         {"fixture klein_bottle_cells", fixture("engine/klein_bottle_cells.bmd"), 0,
          result("  H^0 = Z^1\n  H^1 = Z^1 + Z/2\n"), ""},
         {"example open_square", readFile(data + "/../../examples/open_square.txt"), 0,
@@ -117,12 +116,10 @@ std::vector<Case> cases()
         {"example squareloop_cells", readFile(data + "/../../examples/squareloop_cells.bmd"), 0,
          result("  H^0 = Z^1\n  H^1 = Z^1\n"), ""},
         // A line of one cube is read whole.
-        {"0 0, 300 blanks, 5 5: one 4-D cube", "0 0" + std::string(300, ' ') + "5 5\n", 0, result("  H^0 = Z^1\n"),
+        {"0 0, 300 blanks, 5 5: one 4-D cube", "0 0" + std::string(300, ' ') + "5 5\n", 0, result("  H^0 = Z^1\n"), ""},
+        {"a number across character 255", "0 0" + std::string(251, ' ') + "12345\n", 0, result("  H^0 = Z^1\n"), ""},
+        {"a long line, then the next cube", "0 0" + std::string(1000, '\t') + "\n2 0\n", 0, result("  H^0 = Z^2\n"),
          ""},
-        {"a number across character 255", "0 0" + std::string(251, ' ') + "12345\n", 0, result("  H^0 = Z^1\n"),
-         ""},
-        {"a long line, then the next cube", "0 0" + std::string(1000, '\t') + "\n2 0\n", 0,
-         result("  H^0 = Z^2\n"), ""},
         // A typo: the reader's own message at the file's dimension.
         {"a letter O for a zero", "(0,0)\n(1,0)\n(2,O)\n", 1,
          caught("Found box of dimension different from 2 on line 3 when determining the bounding box of a "
@@ -174,4 +171,4 @@ TEST(InputFaults, EndToEnd)
     }
 }
 
-}  // namespace
+} // namespace

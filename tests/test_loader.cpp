@@ -77,10 +77,12 @@ TEST(Loader, DimensionProbeOnText)
     EXPECT_EQ(load<2>(data + "/text/lines_3d.cub").error,
               "EmbDim: Found box of dimension 3 different from expected 2 when reading a cubfile!");
     // A set of cells read again as cells has the wrong dimension.
-    EXPECT_EQ(load<2>(data + "/text/set_cells_3d.cub").error,
-              "EmbDim: operator>>(istream&,EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube): incorrect embedding dimension");
-    EXPECT_EQ(load<3>(data + "/text/set_cubes_2d.cub").error,
-              "EmbDim: operator>>(istream&,EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube): incorrect embedding dimension");
+    EXPECT_EQ(
+        load<2>(data + "/text/set_cells_3d.cub").error,
+        "EmbDim: operator>>(istream&,EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube): incorrect embedding dimension");
+    EXPECT_EQ(
+        load<3>(data + "/text/set_cubes_2d.cub").error,
+        "EmbDim: operator>>(istream&,EuclBitSetT<P_BitSet,dim>::importRepSetOfElementaryCube): incorrect embedding dimension");
     EXPECT_EQ(load<12>(data + "/text/list_13d.cub").error, "EmbDim: Found box of dimension 13 but 12 expected!");
     // Nothing is printed for a dimension that refuses the file.
     EXPECT_EQ(load<2>(data + "/text/list_5d.cub").printed, "");
@@ -98,7 +100,8 @@ TEST(Loader, Errors)
         {data + "/loader/one_byte.txt", "cubfile seems to be empty!"},
         {data + "/loader/header_only.cub", "An empty set found on input "},
         // The re-read as cells ends the run with the cell reader's error.
-        {data + "/loader/bad_cell_set.cub", "ElementaryOneDimCell::operator>>: '[' followed by a nondegenerate cell found"},
+        {data + "/loader/bad_cell_set.cub",
+         "ElementaryOneDimCell::operator>>: '[' followed by a nondegenerate cell found"},
         {data + "/loader/bad_interval.cub", "ElementaryOneDimCell::operator>>: Non elementary interval found"},
     };
     for (const Case& c : cases) {

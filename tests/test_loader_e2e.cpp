@@ -129,7 +129,8 @@ TEST(LoaderEndToEnd, ProgressLine)
     writeFile(dir.file("many.cub"), text);
     const std::string progress = "Read 1 * 100000 bytes \n";
     const RunResult loud = runZorvat(dir, {"many.cub", "verbose=3"});
-    EXPECT_TRUE(startsWith(maskTimes(loud.console), progress + readingLine + stats(402201, "2001 201 ", 100))) << loud.console;
+    EXPECT_TRUE(startsWith(maskTimes(loud.console), progress + readingLine + stats(402201, "2001 201 ", 100)))
+        << loud.console;
     EXPECT_EQ(loud.report.find("Read 1"), std::string::npos);
     EXPECT_TRUE(startsWith(maskTimes(loud.report), readingLine));
     const RunResult quiet = runZorvat(dir, {"many.cub", "verbose=0"});

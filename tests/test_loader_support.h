@@ -15,9 +15,9 @@ using testsupport::readFile;
 using testsupport::writeFile;
 using TempDir = testsupport::ScratchDir;
 
-using testsupport::BmpLayout;
 using testsupport::bmdBytes;
 using testsupport::bmpBytes;
+using testsupport::BmpLayout;
 using testsupport::bmpPicture;
 using testsupport::putLE;
 
@@ -33,8 +33,8 @@ inline std::string bmpAllSet(int width, int height)
 // The loader's statistics lines.
 inline std::string stats(long long n, const std::string& widths, int percent)
 {
-    return "Found " + std::to_string(n) + " cells with enclosing box: (" + widths + ")\nCovering is: " +
-           std::to_string(percent) + "%\n";
+    return "Found " + std::to_string(n) + " cells with enclosing box: (" + widths
+           + ")\nCovering is: " + std::to_string(percent) + "%\n";
 }
 
 // A bmd file of the one full cube at the origin, and the statistics of its

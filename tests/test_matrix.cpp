@@ -22,7 +22,7 @@ std::string rangeErrorOf(F f)
     return "no range_error";
 }
 
-}  // namespace
+} // namespace
 
 TEST(Matrix, StorageIsRowMajorAndOneBased)
 {

@@ -48,9 +48,9 @@ std::string runStage(CRef<CubCellSet<dim>>& set, bool enabled, CRef<CubCellSet<d
 std::string linesWith(long long shaved, long long coreduced)
 {
     const std::string time = "T proc secs (T world secs)";
-    return "Starting shaving via free face collapses.\nReduced in " + time + " to " + std::to_string(shaved) +
-           " cells.\nStarting free coface collapses.\nReduced in " + time + " to " + std::to_string(coreduced) +
-           " cells.\n";
+    return "Starting shaving via free face collapses.\nReduced in " + time + " to " + std::to_string(shaved)
+           + " cells.\nStarting free coface collapses.\nReduced in " + time + " to " + std::to_string(coreduced)
+           + " cells.\n";
 }
 
 template <int dim>
@@ -171,7 +171,9 @@ TEST(ReduceStage, OpenPathHasNoHomologyEndToEnd)
     const std::string& text = run.console;
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(text.find("Reduced in "), std::string::npos) << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex(" to 4 cells\\.\nStarting free coface collapses\\.\nReduced in [^\\n]* to 4 cells\\.\n"))) << text;
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex(" to 4 cells\\.\nStarting free coface collapses\\.\nReduced in [^\\n]* to 4 cells\\.\n")))
+        << text;
     EXPECT_EQ(text.find("Z^"), std::string::npos) << text;
     EXPECT_EQ(text.find("Z/"), std::string::npos) << text;
     EXPECT_NE(text.find("\n\n  0\n\n"), std::string::npos) << text;

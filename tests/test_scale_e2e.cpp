@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using testsupport::RunResult;
 using testsupport::bmdBytes;
 using testsupport::bmdFile;
 using testsupport::freshDirectory;
 using testsupport::maskTimes;
+using testsupport::RunResult;
 using testsupport::runZorvat;
 using testsupport::runZorvatWithin;
 using testsupport::writeFile;
@@ -90,8 +90,7 @@ TEST(Scale, RefusalsTheBoxDecidesAllocateNothingLarge)
         {"a box of 4 GB without a cube", "d 3\nb 1 1000000 1073\n", caught("An empty set found on input "), true},
         {"two cubes 2,000,000,000 apart", "(0,0,0)\n(2000000000,0,0)\n",
          caught("CubCellSetT<P_EuclSet,P_CubCellSetSimplificator>: grid width out of the int range"), true},
-        {"a box of 20001^3 cubes", "(0,0,0)\n(20000,20000,20000)\n", gridNeeds + "7.3 TiB; this machine has ",
-         false},
+        {"a box of 20001^3 cubes", "(0,0,0)\n(20000,20000,20000)\n", gridNeeds + "7.3 TiB; this machine has ", false},
         {"a 12-dimensional box header", "d 12\nb 32 6 6 6 6 6 6 6 6 6 6 6\n(0,0,0,0,0,0,0,0,0,0,0,0)\n",
          gridNeeds + "19.6 TiB; this machine has ", false},
     };

@@ -42,7 +42,7 @@ TEST(SetReaderProbe, FaultsBeyondTheFirstElementAreReportedAtEveryLevel)
             testsupport::writeFile(file, c.text);
             const testsupport::RunResult r =
                 testsupport::runZorvat({file, "verbose=" + std::to_string(verbose)}, dir.path);
-            EXPECT_EQ(r.status, 1);  // every reported error
+            EXPECT_EQ(r.status, 1); // every reported error
             EXPECT_EQ(r.console, c.console);
             EXPECT_EQ(r.report, c.console);
         }

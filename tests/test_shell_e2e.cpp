@@ -17,36 +17,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using testsupport::RunResult;
 using testsupport::freshDirectory;
+using testsupport::RunResult;
 using testsupport::runZorvat;
 
 const std::string banner = bannerLine() + "\n";
 
-const std::string introText = banner +
-                              "Basic usage: \n"
-                              "      Zorvat filename\n"
-                              "Type: \n"
-                              "      Zorvat help=xx\n"
-                              "where xx may be:  input  or output\n"
-                              "to learn about available input/output formats\n";
+const std::string introText = banner
+                              + "Basic usage: \n"
+                                "      Zorvat filename\n"
+                                "Type: \n"
+                                "      Zorvat help=xx\n"
+                                "where xx may be:  input  or output\n"
+                                "to learn about available input/output formats\n";
 
-const std::string inputText = banner +
-                              "Zorvat accepts files in the following formats\n"
-                              "   bmp - two dimensional bitmaps in the standard BMP bitmap format\n"
-                              "   bmd - multidimensional bitmaps in the bmd format\n"
-                              "   cub/txt - various text formats\n" +
-                              detailsLine;
+const std::string inputText = banner
+                              + "Zorvat accepts files in the following formats\n"
+                                "   bmp - two dimensional bitmaps in the standard BMP bitmap format\n"
+                                "   bmd - multidimensional bitmaps in the bmd format\n"
+                                "   cub/txt - various text formats\n"
+                              + detailsLine;
 
-const std::string outputText = banner +
-                               "The amount of information provided may be controlled with  \n\n"
-                               "   verbose=n\n\n"
-                               "where n means the following output\n"
-                               "   0 - only Betti numbers\n"
-                               "   1 - Betti numbers and computation time \n"
-                               "   2 - Betti and torsion numbers (default)\n"
-                               "   3 - Betti and torsion numbers with some details of the computation process\n" +
-                               detailsLine;
+const std::string outputText = banner
+                               + "The amount of information provided may be controlled with  \n\n"
+                                 "   verbose=n\n\n"
+                                 "where n means the following output\n"
+                                 "   0 - only Betti numbers\n"
+                                 "   1 - Betti numbers and computation time \n"
+                                 "   2 - Betti and torsion numbers (default)\n"
+                                 "   3 - Betti and torsion numbers with some details of the computation process\n"
+                               + detailsLine;
 
 const std::string onlyOneFile = "Only one file can be processed\n";
 
@@ -55,8 +55,9 @@ const std::string cubes13 = std::string(ZORVAT_TEST_DATA) + "/text/list_13d.cub"
 
 std::string noDimension(const std::string& engine)
 {
-    return "Caught exception: " + engine + " is incorrect or not available for this dimension.\n"
-           "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n\n";
+    return "Caught exception: " + engine
+           + " is incorrect or not available for this dimension.\n"
+             "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n\n";
 }
 
 std::string missingFileReport(const std::string& name)
@@ -78,10 +79,7 @@ TEST(EndToEnd, HelpTexts)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {{}, introText},
-        {{"help=intro"}, introText},
-        {{"help=input"}, inputText},
-        {{"help=output"}, outputText},
+        {{}, introText},       {{"help=intro"}, introText}, {{"help=input"}, inputText}, {{"help=output"}, outputText},
         {{"help"}, introText},
     };
     for (const auto& c : cases) {
@@ -115,8 +113,8 @@ struct Outcome {
 // The warnings of arguments that set nothing, on standard error only.
 std::string unknownOption(const std::string& argument, const std::string& key)
 {
-    return "Warning: " + argument + " ignored: no option is named \"" + key +
-           "\" (the options are inFile, engine, help and verbose)\n";
+    return "Warning: " + argument + " ignored: no option is named \"" + key
+           + "\" (the options are inFile, engine, help and verbose)\n";
 }
 
 std::string givenBefore(const std::string& argument, const std::string& key)
@@ -134,7 +132,7 @@ TEST(EndToEnd, ArgumentRules)
     struct Case {
         std::vector<std::string> arguments;
         Outcome outcome;
-        std::string errors = "";  // the warnings on standard error
+        std::string errors = ""; // the warnings on standard error
     };
     const std::vector<Case> cases = {
         // The map: split at the first '=', first occurrence wins, exact keys.
@@ -142,7 +140,8 @@ TEST(EndToEnd, ArgumentRules)
         {{"=x"}, Outcome::shows(introText), unknownOption("=x", "")},
         {{"x="}, Outcome::shows(introText), unknownOption("x=", "x")},
         {{"help=output", "help=input"}, Outcome::shows(outputText), givenBefore("help=input", "help")},
-        {{"help=input output"}, Outcome::shows(inputText),
+        {{"help=input output"},
+         Outcome::shows(inputText),
          "Warning: help=input output: the text \"output\" after the topic is ignored\n"},
         {{"help="}, Outcome::shows(introText), "Warning: help= ignored: no topic can be read from it\n"},
         {{"Help=input"}, Outcome::shows(introText), unknownOption("Help=input", "Help")},
@@ -173,15 +172,19 @@ TEST(EndToEnd, ArgumentRules)
         {{cubes13, "Verbose=3"}, Outcome::fails(noDimension("QV")), unknownOption("Verbose=3", "Verbose")},
         // Errors show at every verbose level.
         {{cubes13, "verbose=0"}, Outcome::fails(noDimension("QV"))},
-        {{cubes13, "verbose=-1"}, Outcome::fails(noDimension("QV")),
+        {{cubes13, "verbose=-1"},
+         Outcome::fails(noDimension("QV")),
          "Warning: verbose=-1: the levels are 0 to 3; it prints as level 2\n"},
-        {{cubes13, "verbose=abc"}, Outcome::fails(noDimension("QV")),
+        {{cubes13, "verbose=abc"},
+         Outcome::fails(noDimension("QV")),
          "Warning: verbose=abc ignored: no level can be read from it; the level stays 2\n"},
         // The engine name: first word, default QV, named in the final message.
         {{cubes13, "engine=XYZ"}, Outcome::fails(noDimension("XYZ"))},
-        {{cubes13, "engine= AB cd"}, Outcome::fails(noDimension("AB")),
+        {{cubes13, "engine= AB cd"},
+         Outcome::fails(noDimension("AB")),
          "Warning: engine= AB cd: the text \"cd\" after the engine name is ignored\n"},
-        {{cubes13, "engine="}, Outcome::fails(noDimension("QV")),
+        {{cubes13, "engine="},
+         Outcome::fails(noDimension("QV")),
          "Warning: engine= ignored: no engine name can be read from it; the engine stays QV\n"},
         {{cubes13, "Engine=XYZ"}, Outcome::fails(noDimension("QV")), unknownOption("Engine=XYZ", "Engine")},
     };
@@ -256,4 +259,4 @@ TEST(EndToEnd, AReportThatCannotBeCreatedChangesNothingOnTheConsole)
     }
 }
 
-}  // namespace
+} // namespace

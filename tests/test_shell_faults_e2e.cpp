@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using testsupport::RunResult;
 using testsupport::freshDirectory;
 using testsupport::maskTimes;
 using testsupport::readFile;
+using testsupport::RunResult;
 using testsupport::runZorvat;
 using testsupport::writeFile;
 
@@ -34,8 +34,9 @@ const std::string data = ZORVAT_TEST_DATA;
 // that blocks or reads for ever is ended after this many seconds.
 constexpr unsigned timeLimit = 20;
 
-const std::string circle = bannerLine() + "\n\n  H^0 = Z^1\n  H^1 = Z^1\n\n"
-                                          "QV homology algorithm finished in T proc secs (T world secs)\n";
+const std::string circle = bannerLine()
+                           + "\n\n  H^0 = Z^1\n  H^1 = Z^1\n\n"
+                             "QV homology algorithm finished in T proc secs (T world secs)\n";
 const std::string circleAtLevel0 = "\n1 1 0 \n";
 const std::string intro = bannerLine() + "\n" + helpText("intro");
 const std::string inputHelp = bannerLine() + "\n" + helpText("input");
@@ -49,14 +50,14 @@ std::string notRegular(const std::string& name, const std::string& kind)
 
 std::string unknownOption(const std::string& argument, const std::string& key)
 {
-    return "Warning: " + argument + " ignored: no option is named \"" + key +
-           "\" (the options are inFile, engine, help and verbose)\n";
+    return "Warning: " + argument + " ignored: no option is named \"" + key
+           + "\" (the options are inFile, engine, help and verbose)\n";
 }
 
 std::string readAsOption(const std::string& argument)
 {
-    return argument + " names a file, but an argument with '=' is read as an option: give the file as inFile=" +
-           argument + "\n";
+    return argument
+           + " names a file, but an argument with '=' is read as an option: give the file as inFile=" + argument + "\n";
 }
 
 std::string reportRefused(const std::string& name)
@@ -80,16 +81,16 @@ void makeFiles(const fs::path& work)
     fs::create_symlink("annulus.bmp", work / "circle link.bmp");
 }
 
-const std::vector<std::string> madeFiles = {"annulus.bmp", "circle link.bmp", "cut.bmp",       "cut_info.bmp",
-                                            "dir",         "dir link",        "fifo",          "thr=0.5.bmp",
+const std::vector<std::string> madeFiles = {"annulus.bmp",   "circle link.bmp", "cut.bmp", "cut_info.bmp",
+                                            "dir",           "dir link",        "fifo",    "thr=0.5.bmp",
                                             "verbose=0.bmp", "zero link"};
 
 struct Case {
     std::vector<std::string> arguments;
     int status;
-    std::string console;                // timings masked
-    std::string errors;                 // standard error
-    std::optional<std::string> report = std::nullopt;  // "<no file>" when none; unset: the console's text
+    std::string console;                              // timings masked
+    std::string errors;                               // standard error
+    std::optional<std::string> report = std::nullopt; // "<no file>" when none; unset: the console's text
 };
 
 std::string argumentsShown(const std::vector<std::string>& arguments)
@@ -108,33 +109,58 @@ TEST(ShellFaults, ExitStatusConsoleErrorsAndReport)
         {{"annulus.bmp", "verbos=0"}, 0, circle, unknownOption("verbos=0", "verbos")},
         {{"annulus.bmp", "Verbose=0"}, 0, circle, unknownOption("Verbose=0", "Verbose")},
         {{"annulus.bmp", "foo=bar"}, 0, circle, unknownOption("foo=bar", "foo")},
-        {{"annulus.bmp", "verbose=abc"}, 0, circle,
+        {{"annulus.bmp", "verbose=abc"},
+         0,
+         circle,
          "Warning: verbose=abc ignored: no level can be read from it; the level stays 2\n"},
-        {{"annulus.bmp", "verbose="}, 0, circle,
+        {{"annulus.bmp", "verbose="},
+         0,
+         circle,
          "Warning: verbose= ignored: no level can be read from it; the level stays 2\n"},
-        {{"annulus.bmp", "verbose=99999999999"}, 0, circle,
+        {{"annulus.bmp", "verbose=99999999999"},
+         0,
+         circle,
          "Warning: verbose=99999999999 ignored: no level can be read from it; the level stays 2\n"},
-        {{"annulus.bmp", "verbose=-1"}, 0, circle,
+        {{"annulus.bmp", "verbose=-1"},
+         0,
+         circle,
          "Warning: verbose=-1: the levels are 0 to 3; it prints as level 2\n"},
-        {{"annulus.bmp", "verbose=0x"}, 0, circleAtLevel0,
+        {{"annulus.bmp", "verbose=0x"},
+         0,
+         circleAtLevel0,
          "Warning: verbose=0x: the text \"x\" after the level is ignored\n"},
-        {{"annulus.bmp", "engine="}, 0, circle,
+        {{"annulus.bmp", "engine="},
+         0,
+         circle,
          "Warning: engine= ignored: no engine name can be read from it; the engine stays QV\n"},
-        {{"annulus.bmp", "help=word"}, 0, circle,
+        {{"annulus.bmp", "help=word"},
+         0,
+         circle,
          "Warning: help=word ignored: the topics are intro, input and output\n"},
         // A key given twice: the first one counts, the other is named.
-        {{"annulus.bmp", "verbose=0", "verbose=1"}, 0, circleAtLevel0,
+        {{"annulus.bmp", "verbose=0", "verbose=1"},
+         0,
+         circleAtLevel0,
          "Warning: verbose=1 ignored: verbose was given before, and the first one counts\n"},
         {{"annulus.bmp", "verbose=0", "verbose=0"}, 0, circleAtLevel0, ""},
-        {{"annulus.bmp", "verbos=0", "Verbose=0", "verbose=0"}, 0, circleAtLevel0,
+        {{"annulus.bmp", "verbos=0", "Verbose=0", "verbose=0"},
+         0,
+         circleAtLevel0,
          unknownOption("verbos=0", "verbos") + unknownOption("Verbose=0", "Verbose")},
         // A file named like an option is not computed: the run fails and says
         // how to name it, the help text or usage unchanged.
         {{"thr=0.5.bmp"}, 1, intro, unknownOption("thr=0.5.bmp", "thr") + readAsOption("thr=0.5.bmp")},
-        {{"help=input", "thr=0.5.bmp"}, 1, inputHelp, unknownOption("thr=0.5.bmp", "thr") + readAsOption("thr=0.5.bmp")},
-        {{"verbose=0.bmp"}, 1, intro,
+        {{"help=input", "thr=0.5.bmp"},
+         1,
+         inputHelp,
+         unknownOption("thr=0.5.bmp", "thr") + readAsOption("thr=0.5.bmp")},
+        {{"verbose=0.bmp"},
+         1,
+         intro,
          "Warning: verbose=0.bmp: the text \".bmp\" after the level is ignored\n" + readAsOption("verbose=0.bmp")},
-        {{"a.bmp", "b.bmp", "thr=0.5.bmp"}, 1, "Only one file can be processed\n",
+        {{"a.bmp", "b.bmp", "thr=0.5.bmp"},
+         1,
+         "Only one file can be processed\n",
          unknownOption("thr=0.5.bmp", "thr") + readAsOption("thr=0.5.bmp")},
         {{"inFile=thr=0.5.bmp", "verbose=0"}, 0, circleAtLevel0, ""},
         {{"annulus.bmp", "thr=0.5.bmp"}, 0, circle, unknownOption("thr=0.5.bmp", "thr")},
@@ -145,7 +171,7 @@ TEST(ShellFaults, ExitStatusConsoleErrorsAndReport)
         // before it is opened, so a pipe without a writer cannot block the run.
         {{"fifo"}, 1, notRegular("fifo", "a pipe"), ""},
         {{"inFile=fifo", "verbose=0"}, 1, notRegular("fifo", "a pipe"), ""},
-        {{"/dev/stdin"}, 1, notRegular("/dev/stdin", "a character device"), ""},  // the runner's is /dev/null
+        {{"/dev/stdin"}, 1, notRegular("/dev/stdin", "a character device"), ""}, // the runner's is /dev/null
         {{"/dev/zero"}, 1, notRegular("/dev/zero", "a character device"), ""},
         {{"zero link", "verbose=3"}, 1, notRegular("zero link", "a character device"), ""},
         {{"dir"}, 1, notRegular("dir", "a directory"), ""},
@@ -153,10 +179,14 @@ TEST(ShellFaults, ExitStatusConsoleErrorsAndReport)
         {{"circle link.bmp"}, 0, circle, ""},
         {{"missing.bmp"}, 1, caught("Unable to open file missing.bmp for reading \n"), ""},
         // A BMP too short for its header is cut short, not of 0 bits per pixel.
-        {{"cut.bmp"}, 1, caught("Bitmap file cut.bmp is truncated: its header declares 62 bytes, the file holds 2\n"),
+        {{"cut.bmp"},
+         1,
+         caught("Bitmap file cut.bmp is truncated: its header declares 62 bytes, the file holds 2\n"),
          ""},
-        {{"cut_info.bmp"}, 1,
-         caught("Bitmap file cut_info.bmp is truncated: its header declares 62 bytes, the file holds 30\n"), ""},
+        {{"cut_info.bmp"},
+         1,
+         caught("Bitmap file cut_info.bmp is truncated: its header declares 62 bytes, the file holds 30\n"),
+         ""},
         // report.txt named before it exists: refused, and no report is left.
         {{"./report.txt"}, 1, "", reportRefused("./report.txt"), "<no file>"},
         {{"dir/../report.txt"}, 1, "", reportRefused("dir/../report.txt"), "<no file>"},
@@ -203,4 +233,4 @@ TEST(ShellFaults, TimingsAreTheSameInBothCopies)
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,9 +13,9 @@ namespace {
 
 struct ProbeCase {
     const char* name;
-    std::function<void(int)> behaviour;  // called with the dimension tried
+    std::function<void(int)> behaviour; // called with the dimension tried
     std::vector<int> dimensionsTried;
-    std::string output;  // empty when a dimension accepted the file
+    std::string output; // empty when a dimension accepted the file
 };
 
 void notBelow(int dim, int accepted)
@@ -36,45 +36,55 @@ std::vector<ProbeCase> probeCases()
         // What the reader found: a fault at the file's own dimension ends the
         // probe with the reader's message; a dimension outside 2 to 12 is said.
         {"a fault at the dimension found",
-         [](int d) {
-             throw EmbDimException("Incorrect embDim", 4, d < 4 ? "mismatch" : "Found box on line 7");
-         },
-         {2, 3, 4}, "Caught exception: Found box on line 7\n"},
-        {"a fault at the first dimension", [](int) { throw EmbDimException("Incorrect embDim", 2, "typo"); }, {2},
+         [](int d) { throw EmbDimException("Incorrect embDim", 4, d < 4 ? "mismatch" : "Found box on line 7"); },
+         {2, 3, 4},
+         "Caught exception: Found box on line 7\n"},
+        {"a fault at the first dimension",
+         [](int) { throw EmbDimException("Incorrect embDim", 2, "typo"); },
+         {2},
          "Caught exception: typo\n"},
         {"dimension thirteen found", [](int) { throw EmbDimException("Incorrect embDim", 13, "mismatch"); }, all,
          "Caught exception: QV is incorrect or not available for this dimension.\n"
          "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n\n"},
         {"dimension one found after unknown ones",
-         [](int d) { throw EmbDimException("Incorrect embDim", d < 5 ? EmbDimException::unknownDim : 1, "mismatch"); }, all,
+         [](int d) { throw EmbDimException("Incorrect embDim", d < 5 ? EmbDimException::unknownDim : 1, "mismatch"); },
+         all,
          "Caught exception: QV is incorrect or not available for this dimension.\n"
          "The file has embedding dimension 1; the dimensions 2 to 12 are supported.\n\n"},
         {"a dimension in range found but never faulted",
-         [](int d) { throw EmbDimException("Incorrect embDim", d == 2 ? EmbDimException::unknownDim : 2, "mismatch"); }, all,
-         "Caught exception: QV is incorrect or not available for this dimension.\n\n"},
+         [](int d) { throw EmbDimException("Incorrect embDim", d == 2 ? EmbDimException::unknownDim : 2, "mismatch"); },
+         all, "Caught exception: QV is incorrect or not available for this dimension.\n\n"},
         {"another dimension message stops the probe",
          [](int d) {
              notBelow(d, 3);
              throw EmbDimException("Bad engine: X not known or not supported for this dimension\n");
          },
-         {2, 3}, "Caught exception: Bad engine: X not known or not supported for this dimension\n\n"},
-        {"standard exception", [](int) { throw std::runtime_error("disk on fire"); }, {2},
+         {2, 3},
+         "Caught exception: Bad engine: X not known or not supported for this dimension\n\n"},
+        {"standard exception",
+         [](int) { throw std::runtime_error("disk on fire"); },
+         {2},
          "Caught exception: disk on fire\n"},
-        {"thrown string", [](int d) { notBelow(d, 4); throw std::string("a string"); }, {2, 3, 4},
+        {"thrown string",
+         [](int d) {
+             notBelow(d, 4);
+             throw std::string("a string");
+         },
+         {2, 3, 4},
          "Caught exception: a string\n"},
         {"thrown character string", [](int) { throw "characters"; }, {2}, "Caught exception: characters\n"},
         {"anything else", [](int) { throw 42; }, {2}, "Caught an unknown exception: \n"},
     };
 }
 
-}  // namespace
+} // namespace
 
 TEST(DimensionProbe, TriesDimensionsInOrderAndReportsEveryKindOfError)
 {
     for (const ProbeCase& c : probeCases()) {
         SCOPED_TRACE(c.name);
         std::vector<int> tried;
-        reportOut.enabled = false;  // errors show whatever the level left
+        reportOut.enabled = false; // errors show whatever the level left
         testing::internal::CaptureStdout();
         const int status = runComputation(
             [&](const EngineRegistry&, int dim) {

@@ -40,10 +40,7 @@ using testsupport::maskTimes;
 using testsupport::readFile;
 using testsupport::writeFile;
 
-fs::path freshPath(const std::string& leaf)
-{
-    return testsupport::freshDirectory() / leaf;
-}
+fs::path freshPath(const std::string& leaf) { return testsupport::freshDirectory() / leaf; }
 
 // Opens reportOut on a fresh file (or on `target` as given), captures the
 // console, and on finish hands back both copies and restores the stream.
@@ -131,23 +128,23 @@ TEST(CRef, AssignmentReleasesOnlyWhatItMust)
     CRef<Tracked> only(new Tracked(deletions));
 
     CRef<Tracked>& alias = only;
-    only = alias;  // self-assignment with the count at 1
+    only = alias; // self-assignment with the count at 1
     EXPECT_EQ(only.useCount(), 1);
     EXPECT_EQ(deletions, 0);
     EXPECT_NO_THROW(only());
 
     CRef<Tracked> second(only);
-    second = only;  // another handle of the same object
+    second = only; // another handle of the same object
     EXPECT_EQ(only.useCount(), 2);
     EXPECT_EQ(deletions, 0);
 
     int otherDeletions = 0;
     CRef<Tracked> other(new Tracked(otherDeletions));
-    second = other;  // moves to another object: one share less here
+    second = other; // moves to another object: one share less here
     EXPECT_EQ(only.useCount(), 1);
     EXPECT_EQ(other.useCount(), 2);
 
-    only = CRef<Tracked>();  // the empty handle over the last one deletes
+    only = CRef<Tracked>(); // the empty handle over the last one deletes
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(only.useCount(), 0);
     EXPECT_THROW(only(), std::domain_error);
@@ -254,7 +251,7 @@ TEST(Stopwatch, ShowsTheTimeSinceConstructionInSixSignificantDigits)
     Stopwatch sw;
     sw.worldStart -= 123456.7891L;
     sw.procStart -= 200000.0L;
-    for (int printing = 0; printing < 2; ++printing) {  // printing resets nothing
+    for (int printing = 0; printing < 2; ++printing) { // printing resets nothing
         const auto [proc, world] = printedTimes(sw);
         EXPECT_EQ(world, "123457");
         EXPECT_EQ(proc, "200000");
@@ -544,9 +541,12 @@ TEST(CommandLine, CollectsTheArgumentsThatSetNothing)
     };
     const std::string options = "\" (the options are inFile, engine, help and verbose)";
     const std::vector<Case> cases = {
-        {{"f.cub", "verbose=1", "engine=QV", "help=input", "inFile=f.cub"}, {}, {"verbose=1", "engine=QV", "help=input"}},
+        {{"f.cub", "verbose=1", "engine=QV", "help=input", "inFile=f.cub"},
+         {},
+         {"verbose=1", "engine=QV", "help=input"}},
         {{"b=1", "a=2"},
-         {"Warning: b=1 ignored: no option is named \"b" + options, "Warning: a=2 ignored: no option is named \"a" + options},
+         {"Warning: b=1 ignored: no option is named \"b" + options,
+          "Warning: a=2 ignored: no option is named \"a" + options},
          {"b=1", "a=2"}},
         {{"verbose=x", "engine=", "Help=1", "verbose=2"},
          {"Warning: Help=1 ignored: no option is named \"Help" + options,
@@ -554,12 +554,15 @@ TEST(CommandLine, CollectsTheArgumentsThatSetNothing)
           "Warning: engine= ignored: no engine name can be read from it; the engine stays QV",
           "Warning: verbose=x ignored: no level can be read from it; the level stays 2"},
          {"verbose=x", "engine=", "Help=1", "verbose=2"}},
-        {{"verbose=4", "help=options"}, {"Warning: verbose=4: the levels are 0 to 3; it prints as level 3"},
+        {{"verbose=4", "help=options"},
+         {"Warning: verbose=4: the levels are 0 to 3; it prints as level 3"},
          {"verbose=4", "help=options"}},
         {{"help", "help=1", "f", "f"},
-         {"Warning: help=1 ignored: help was given before, and the first one counts"}, {"help=1"}},
+         {"Warning: help=1 ignored: help was given before, and the first one counts"},
+         {"help=1"}},
         {{"inFile=a", "inFile=b"},
-         {"Warning: inFile=b ignored: inFile was given before, and the first one counts"}, {}},
+         {"Warning: inFile=b ignored: inFile was given before, and the first one counts"},
+         {}},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -635,10 +638,18 @@ TEST(HandlersDeathTest, EndWithStatusOneAndTheirTextWhileEnabled)
         {"onUnexpected off", [] { onUnexpected(); }, false, ""},
         {"onTerminate", [] { onTerminate(); }, true, "terminate() called\n"},
         {"onTerminate off", [] { onTerminate(); }, false, ""},
-        {"installed unexpected", [] { setUnexpectedHandler(onUnexpected); callUnexpectedHandler(); }, true,
-         "unexpected exception thrown\n"},
-        {"installed terminate", [] { std::set_terminate(onTerminate); std::terminate(); }, true,
-         "terminate() called\n"},
+        {"installed unexpected",
+         [] {
+             setUnexpectedHandler(onUnexpected);
+             callUnexpectedHandler();
+         },
+         true, "unexpected exception thrown\n"},
+        {"installed terminate",
+         [] {
+             std::set_terminate(onTerminate);
+             std::terminate();
+         },
+         true, "terminate() called\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -665,10 +676,10 @@ HomologyResult resultOf(const std::vector<BettiTorsionEntry>& entries)
 
 struct PrintCase {
     const char* name;
-    HomologyResult result;  // as the engine returns it, possibly untrimmed
-    std::string level0;     // the text after the empty line
-    std::string level1;     // the Betti lines
-    std::string level2;     // the result form
+    HomologyResult result; // as the engine returns it, possibly untrimmed
+    std::string level0;    // the text after the empty line
+    std::string level1;    // the Betti lines
+    std::string level2;    // the result form
 };
 
 const std::string timingLine = "QV homology algorithm finished in T proc secs (T world secs)\n";
@@ -701,10 +712,7 @@ const std::vector<PrintCase>& printCases()
 
 const std::vector<int> allLevels = {0, 1, 2, 3, 7, -1, -5};
 
-int printedLevel(int verbose)
-{
-    return verbose < 0 ? 2 : (verbose > 3 ? 3 : verbose);
-}
+int printedLevel(int verbose) { return verbose < 0 ? 2 : (verbose > 3 ? 3 : verbose); }
 
 TEST(ResultPrinting, EveryCaseAtEveryLevelOnBothCopies)
 {
@@ -863,7 +871,7 @@ TEST_F(RunnerWithLoader, PrintsTheTrimmedEngineResultAtEveryLevel)
             const std::string error = runCaptured<2>(table, circle, "QV", verbose, tee, enabledAfter);
             EXPECT_EQ(error, "");
             EXPECT_TRUE(enabledAfter);
-            EXPECT_EQ(engineUseCount, 2);  // the runner's handle and the engine's copy
+            EXPECT_EQ(engineUseCount, 2); // the runner's handle and the engine's copy
             const std::string expected = expectedAt(c, printedLevel(verbose));
             const std::string console = maskTimes(tee.console);
             const std::string file = maskTimes(tee.file);
@@ -918,4 +926,4 @@ TEST_F(RunnerWithLoader, EngineFailuresPassThroughUnchanged)
     EXPECT_EQ(engineCalls, 2);
 }
 
-}  // namespace
+} // namespace

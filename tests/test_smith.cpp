@@ -62,7 +62,7 @@ IntMatrix randomMatrix(std::mt19937& rng)
     return a;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Smith, ZeroMatrixKeepsIdentities)
 {
@@ -121,7 +121,7 @@ TEST(Smith, ClearBelowPivotLeavesTruncatedRemainder)
     IntMatrix q = IntMatrix::identity(2);
     smithsteps::clearBelowPivot(b, qInv, q, 1, 1);
     EXPECT_EQ(b(2, 1), -4);
-    EXPECT_EQ(q.entries, (IntVector{1, 0, 1, 1}));  // row 2 += 1 * row 1
+    EXPECT_EQ(q.entries, (IntVector{1, 0, 1, 1})); // row 2 += 1 * row 1
     EXPECT_TRUE(isIdentity(q * qInv));
 }
 

@@ -171,7 +171,8 @@ inline std::string bmdBytes(char t0, char t1, const std::vector<int>& widths,
     const std::vector<std::uint32_t> words = bmdWords(widths, points);
     std::vector<int> sizes = widths;
     sizes[0] = (widths[0] + 31) / 32 * 32;
-    const std::uint32_t type = std::uint32_t(static_cast<unsigned char>(t0)) | std::uint32_t(static_cast<unsigned char>(t1)) << 8;
+    const std::uint32_t type =
+        std::uint32_t(static_cast<unsigned char>(t0)) | std::uint32_t(static_cast<unsigned char>(t1)) << 8;
     return bmdFile(type, static_cast<std::uint32_t>(widths.size()), static_cast<std::uint32_t>(words.size()),
                    static_cast<std::uint32_t>(widths[0]), sizes, words);
 }
@@ -279,8 +280,8 @@ struct RunResult {
     int status = -1;
     std::string console;
     std::string errors;
-    std::string report;              // "<no file>" when report.txt is not a regular file
-    std::vector<std::string> files;  // what the working directory holds afterwards
+    std::string report;             // "<no file>" when report.txt is not a regular file
+    std::vector<std::string> files; // what the working directory holds afterwards
 };
 
 // Runs the built program with the arguments in the working directory `work`,
@@ -306,11 +307,11 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
         const int in = open("/dev/null", O_RDONLY);
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-            chdir(work.c_str()) != 0)
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0
+            || chdir(work.c_str()) != 0)
             _exit(126);
         if (timeLimit != 0)
-            alarm(timeLimit);  // kept across execv
+            alarm(timeLimit); // kept across execv
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -361,4 +362,4 @@ inline RunResult runZorvatWithin(std::uint64_t bytes, const std::vector<std::str
     return r;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

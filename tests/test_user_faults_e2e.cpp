@@ -20,13 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using loadertest::BmpLayout;
 using loadertest::bmdBytes;
+using loadertest::BmpLayout;
 using loadertest::bmpPicture;
-using testsupport::RunResult;
 using testsupport::freshDirectory;
 using testsupport::maskTimes;
 using testsupport::readFile;
+using testsupport::RunResult;
 using testsupport::runZorvat;
 using testsupport::runZorvatWithin;
 using testsupport::writeFile;
@@ -62,9 +62,9 @@ std::string eightBitPicture()
 }
 
 struct Case {
-    std::vector<std::string> arguments;  // "@name" stands for the file name in the working directory
+    std::vector<std::string> arguments; // "@name" stands for the file name in the working directory
     int status;
-    std::string console;  // timings masked
+    std::string console; // timings masked
 };
 
 // One table: each run in a fresh working directory holding the files below,
@@ -85,27 +85,35 @@ TEST(UserFaults, ExitStatusesAndMessages)
         {{"missing.cub"}, 1, caught("Unable to open file missing.cub for reading \n")},
         {{"missing.cub", "verbose=0"}, 1, caught("Unable to open file missing.cub for reading \n")},
         {{"missing.cub", "verbose=3"}, 1, caught("Unable to open file missing.cub for reading \n")},
-        {{"@parse.cub"}, 1,
+        {{"@parse.cub"},
+         1,
          caught("Got '4' on line 2 and ',' or ')' expected when determining the bounding box of a cubfile!")},
-        {{data + "/text/list_13d.cub"}, 1,
+        {{data + "/text/list_13d.cub"},
+         1,
          caught("QV is incorrect or not available for this dimension.\n"
                 "The file has embedding dimension 13; the dimensions 2 to 12 are supported.\n")},
         {{"@box_only.cub"}, 1, caught("An empty set found on input ")},
         {{"@empty.txt"}, 1, caught("cubfile seems to be empty!")},
-        {{"@eight_bits.bmp"}, 1,
+        {{"@eight_bits.bmp"},
+         1,
          caught("This is not a black and white image. Field bits must be one and is: 8 colors\n")},
-        {{"@unknown.bmd"}, 1,
+        {{"@unknown.bmd"},
+         1,
          caught("Got file type 22594. Should be 17474 (multidim bitmap) or 21058 (repset multidim bitmap) \n")},
         {{annulusCubes, "engine=XYZ"}, 1, caught("Bad engine: XYZ not known or not supported for this dimension\n")},
         {{"a.cub", "b.cub"}, 1, onlyOneFile},
         // verbose=1 is level 1, not a second file.
         {{"verbose=1"}, 0, bannerLine() + "\n" + helpText("intro")},
-        {{"@annulus.bmp", "verbose=1"}, 0,
-         bannerLine() + "\n\nBetti[0]=1\nBetti[1]=1\nBetti[2]=0\n\n"
-                        "QV homology algorithm finished in T proc secs (T world secs)\n"},
-        {{"verbose=1", "@annulus.bmp"}, 0,
-         bannerLine() + "\n\nBetti[0]=1\nBetti[1]=1\nBetti[2]=0\n\n"
-                        "QV homology algorithm finished in T proc secs (T world secs)\n"},
+        {{"@annulus.bmp", "verbose=1"},
+         0,
+         bannerLine()
+             + "\n\nBetti[0]=1\nBetti[1]=1\nBetti[2]=0\n\n"
+               "QV homology algorithm finished in T proc secs (T world secs)\n"},
+        {{"verbose=1", "@annulus.bmp"},
+         0,
+         bannerLine()
+             + "\n\nBetti[0]=1\nBetti[1]=1\nBetti[2]=0\n\n"
+               "QV homology algorithm finished in T proc secs (T world secs)\n"},
         // inFile= names the file, blanks and all.
         {{"inFile=annulus.bmp"}, 0, circle},
         {{"inFile=my annulus.bmp"}, 0, circle},
@@ -149,7 +157,7 @@ TEST(UserFaults, AnUnreadableFileIsAnError)
 // was, writes nothing else, and says why on standard error.
 TEST(UserFaults, TheReportIsNeverTheInput)
 {
-    const std::string cubes = readFile(annulusCubes);  // a readable input, so a run would succeed
+    const std::string cubes = readFile(annulusCubes); // a readable input, so a run would succeed
     struct NamedCase {
         std::vector<std::string> arguments;
         std::string named;
@@ -337,4 +345,4 @@ TEST(UserFaults, TheAddressSpaceLimitBites)
     EXPECT_EQ(limited.console, caught("The cell grid of this set needs 274.8 MiB; this machine has 256.0 MiB"));
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // Words of which wordPercent in a hundred hold bits, each set there with
 // the chance bitPercent in a hundred.
 std::vector<Word> randomWords(std::mt19937& rng, std::size_t count, int wordPercent, int bitPercent)
@@ -70,8 +69,8 @@ TEST(WordRanks, SkipEmptyGroupsAndBlocks)
     // Full words at the first and last bit of groups and blocks, with whole
     // empty groups between them.
     std::vector<Word> words(5 * 4096 + 7, 0);
-    for (std::size_t w : {std::size_t(0), std::size_t(63), std::size_t(64), std::size_t(4095), std::size_t(4 * 4096),
-                          words.size() - 1})
+    for (std::size_t w :
+         {std::size_t(0), std::size_t(63), std::size_t(64), std::size_t(4095), std::size_t(4 * 4096), words.size() - 1})
         words[w] = 0xFFFFFFFFu;
     words[4 * 4096 + 100] = 0x80000001u;
     expectMatchesPrefixCounts(words);
@@ -96,4 +95,4 @@ TEST(WordRanks, CursorFollowsJumpsBothWays)
     }
 }
 
-}  // namespace
+} // namespace
