@@ -9,8 +9,9 @@
 // entries; an absent slot (a generator removed) has size -1 and owns no
 // block. Freed blocks wait on per-size free lists, so the steady state of
 // the reductions allocates nothing.
-// Cost (measured on dense 3-D and 4-D volumes): 12 bytes per generator and
-// 8 bytes per entry, plus the unused room of the grown chains.
+// Cost (measured on dense 3-D and 4-D volumes by bench/algebra.sh): 12 bytes
+// per generator and 8 bytes per entry, plus the unused room of the grown
+// chains.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

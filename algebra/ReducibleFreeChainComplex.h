@@ -89,7 +89,8 @@ public:
     // addend's first and last ids; (|bd c| - 1) * |cobd f| + (|cobd f| - 1) *
     // |bd c| entry updates per pair, about 12 ns each on 4-D volumes, where
     // the faces' coboundaries grow to hundreds of entries, and about 250 ns
-    // per pair on 3-D ones; no allocation once the pools have grown.
+    // per pair on 3-D ones (bench/algebra.sh); no allocation once the pools
+    // have grown.
     void reducePair(int q, ChainMap::const_iterator cofaceIt, ChainRef::iterator faceIt);
     int reduceFirstFound();
     int reduceByMeasure();
