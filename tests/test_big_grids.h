@@ -11,6 +11,8 @@ constexpr bool checkedIterators = true;
 #else
 constexpr bool checkedIterators = false;
 #endif
-constexpr bool bigGridsRun = !underAddressSanitizer && !checkedIterators;
+// The instrumented builds run many times slower than the release one.
+constexpr bool instrumented = underAddressSanitizer || checkedIterators;
+constexpr bool bigGridsRun = !instrumented;
 
 } // namespace testsupport

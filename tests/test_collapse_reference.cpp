@@ -19,6 +19,7 @@
 
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/readCubCellSet.h"
+#include "tests/test_big_grids.h"
 #include "tests/test_collapse_support.h"
 #include "tests/test_cubcellset_cells.h"
 
@@ -346,7 +347,15 @@ TEST(CollapseReference, ShellsOfBoxes)
     checkShell<9>({1, 1, 1, 1, 1, 1, 1, 1, 1});
 }
 
-TEST(CollapseReference, ShellOfTheTenDimensionalUnitCube) { checkShell<10>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1}); }
+// The literal search takes 30 s here in the release build and near the test
+// time limit under the sanitizers, so only the release build runs it; the
+// 9-D shell above runs in every build.
+TEST(CollapseReference, ShellOfTheTenDimensionalUnitCube)
+{
+    if (testsupport::instrumented)
+        GTEST_SKIP() << "the release build runs this one";
+    checkShell<10>({1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+}
 
 // The boundaries of the unit 11- and 12-cube take the literal search too long
 // (38 million and 659 million turns): there the record form is held to the
