@@ -67,6 +67,11 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 inline double padded32(double bits) { return 32.0 * std::max(1.0, double(std::int64_t((bits + 31) / 32))); }
 
+// Above 6-D the coface search takes several times more turns per cell with
+// each dimension, so a grid there counts for more against maxGridBits: an
+// instrumented run on a random 8-D volume of 26 million cells takes over 10 s.
+inline double weightedByDimension(double bits, int dim) { return dim > 6 ? bits * double(1 << (dim - 6)) : bits; }
+
 inline std::int32_t int32At(const std::uint8_t* data, std::size_t size, std::size_t at)
 {
     std::uint32_t v = 0;
@@ -99,7 +104,7 @@ inline double bitmapGridBits(const std::uint8_t* data, std::size_t size)
         cubes *= w;
         cells *= data[1] == 'R' ? w : 2 * w + 1;
     }
-    return std::max(cubes, cells);
+    return weightedByDimension(std::max(cubes, cells), dim);
 }
 
 // The number of a 'd' header that begins at `from`, as the reader finds it:
@@ -173,7 +178,7 @@ inline double textGridBits(const std::uint8_t* data, std::size_t size)
     double bits = padded32(side);
     for (int i = 1; i < axes; ++i)
         bits *= side;
-    return bits;
+    return weightedByDimension(bits, axes);
 }
 
 // Calls f(std::integral_constant<int, dim>) for dim = first, first + 1, ...
