@@ -30,6 +30,7 @@ enum class CofaceSearchPath {
     neighbourhood, // the queue holds the cofaces, each turn reads all neighbours
     keyPerTurn,    // the queue holds the cell whose cofaces come next
     records,       // as keyPerTurn, on a record of each cell's set faces and cofaces
+    factored,      // the queue as nodes of paths, a removal found without taking every turn
 };
 
 // The simplificator of the cell sets the program builds: a tag that selects

@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cellsets/CofaceFactoredSearch.h"
 #include "cellsets/CofaceRecordSearch.h"
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
@@ -317,6 +318,9 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
                   || (path == CofaceSearchPath::byDimension && dim <= wholeNeighbourhood))
         return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, true>(g, keys))
                     : sweepVertices(g, CofaceSearch<dim, std::uint32_t, true>(g, keys));
+    else if (path == CofaceSearchPath::factored || path == CofaceSearchPath::byDimension)
+        return wide ? sweepVertices(g, CofaceFactoredSearch<dim, std::uint64_t>(g, keys))
+                    : sweepVertices(g, CofaceFactoredSearch<dim, std::uint32_t>(g, keys));
     else if (path == CofaceSearchPath::records
              || (path == CofaceSearchPath::byDimension
                  && CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, std::int64_t(this->cardinality()))))

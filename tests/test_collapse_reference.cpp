@@ -193,6 +193,7 @@ void checkPathAgainstReference(const std::vector<int>& widths, const CellList& c
 {
     SCOPED_TRACE(path == CofaceSearchPath::neighbourhood ? "neighbourhood path"
                  : path == CofaceSearchPath::keyPerTurn  ? "key-per-turn path"
+                 : path == CofaceSearchPath::factored    ? "factored path"
                                                          : "record path");
     auto s = makeSet<dim>(widths, cells);
     Reference r = referenceOf(*s);
@@ -215,6 +216,7 @@ void checkAgainstReference(const std::vector<int>& widths, const CellList& cells
     checkPathAgainstReference<dim, CofaceSearchPath::neighbourhood>(widths, cells);
     checkPathAgainstReference<dim, CofaceSearchPath::keyPerTurn>(widths, cells);
     checkPathAgainstReference<dim, CofaceSearchPath::records>(widths, cells);
+    checkPathAgainstReference<dim, CofaceSearchPath::factored>(widths, cells);
 }
 
 // Closures of random cells in a grid of random odd widths: some sparse
