@@ -25,6 +25,7 @@
 // are looked up instead of walked, and these are the only shortcuts.
 //
 // Cost: (measured by bench/highdim.sh).
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -32,11 +33,10 @@
 #include <vector>
 
 #include "cellsets/CellGrid.h"
+#include "cellsets/CofaceKeyLayout.h"
 #include "cellsets/CofaceSearchStats.h"
+#include "cellsets/KeyQueue.h"
 #include "cellsets/StampedTable.h"
-
-template <int dim>
-struct CofaceKeyLayout;
 
 template <int dim, class Key>
 class CofaceFactoredSearch {
@@ -44,23 +44,9 @@ public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
-    CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
-        : g(grid), usedBytes((keys.bits + 7) / 8)
+    CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys) : g(grid), usedBytes(keys.usedBytes())
     {
         std::int64_t cells = 1;
-        for (int i = 0; i < dim; ++i) {
-            const std::int64_t cellStride = cells;
-            cells = cells <= maxDirectCells ? cells * keys.width[i] : cells;
-            for (int b = 0; b < 64 && keys.shift[i] + b < 8 * keyBytes; ++b)
-                if ((keys.mask[i] >> b) & 1) {
-                    const int at = keys.shift[i] + b;
-                    for (int v = 0; v < 256; ++v)
-                        if ((v >> (at & 7)) & 1)
-                            cellPosition[at >> 3][v] += (std::int64_t(1) << b) * cellStride;
-                }
-        }
-        if (cells <= maxDirectCells)
-            removedAtCell.assign(std::size_t(cells), 0);
         for (int i = 0; i < dim; ++i) {
             stride[i] = g.bitStride[i];
             unit[i] = Key(1) << keys.shift[i];
@@ -71,14 +57,22 @@ public:
                 parityBits |= unit[i];
                 axisAt[keys.shift[i]] = static_cast<signed char>(i);
             }
-            for (int b = 0; b < 64 && keys.shift[i] + b < 8 * keyBytes; ++b)
-                if ((keys.mask[i] >> b) & 1) {
-                    const int at = keys.shift[i] + b;
-                    for (int v = 0; v < 256; ++v)
-                        if ((v >> (at & 7)) & 1)
-                            bytePosition[at >> 3][v] += (std::int64_t(1) << b) * stride[i];
-                }
+            keys.addPositions(bytePosition, i, stride[i]);
+            if (cells <= maxDirectCells)
+                keys.addPositions(cellPosition, i, cells);
+            cells = std::min(cells, maxDirectCells + 1) * keys.width[i];
         }
+        if (cells <= maxDirectCells)
+            removedAtCell.assign(std::size_t(cells), 0);
+        else
+            removedBits.assign(std::size_t(g.wordCount), 0);
+    }
+
+    // Counting into stats, a form's that hands its search over.
+    CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys, CofaceSearchStats& counts)
+        : CofaceFactoredSearch(grid, keys)
+    {
+        statsOf = &counts;
     }
 
     // The search from the start vertex at bit position pos with coordinates x.
@@ -88,20 +82,21 @@ public:
         Key key = 0;
         for (int i = 0; i < dim; ++i)
             key |= Key(fieldOf(i, x[i]));
-        now = 0;
-        forgetRemovals();
-        lists.assign(1, Cons{0, 0});
-        listIndex.newRound();
-        seen.newRound();
-        appended.newRound();
+        begin();
         // The start vertex's own turn: it stays and queues its cofaces.
         if (hasSetCoface(key, pos))
             queue.push_back(Node{key, emptyList, 1, 0, std::uint8_t(2 * dim)});
-        while (!queue.empty()) {
-            const Node n = queue.front();
-            queue.pop_front();
-            walk(n);
-        }
+        walkQueue();
+    }
+
+    // Goes on with a search of the key-per-turn or the record form: each key
+    // waiting is the cell whose cofaces' turns come next.
+    void takeOver(KeyQueue<Key>& keys)
+    {
+        begin();
+        while (!keys.empty())
+            queue.push_back(Node{keys.pop(), emptyList, 1, 0, std::uint8_t(2 * dim)});
+        walkQueue();
     }
 
     CofaceSearchStats stats;
@@ -124,16 +119,32 @@ private:
 
     Key fieldOf(int i, int coordinate) const { return Key(coordinate) * unit[i]; }
 
+    void begin()
+    {
+        now = 0;
+        forgetRemovals();
+        lists.assign(1, Cons{0, 0});
+        listIndex.newRound();
+        seen.newRound();
+        appended.newRound();
+    }
+
+    void walkQueue()
+    {
+        while (!queue.empty()) {
+            const Node n = queue.front();
+            queue.pop_front();
+            walk(n);
+        }
+    }
+
     unsigned bit(std::int64_t pos) const { return (g.words[pos >> wordShift] >> (pos & wordMask)) & 1u; }
     bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
     void clear(std::int64_t pos) const { g.words[pos >> wordShift] &= ~(Word(1) << (pos & wordMask)); }
 
     std::int64_t positionOf(Key key, const std::int64_t (&table)[keyBytes][256]) const
     {
-        std::int64_t pos = 0;
-        for (int k = 0; k < usedBytes; ++k)
-            pos += table[k][(key >> 8 * k) & 0xff];
-        return pos;
+        return ::positionOf(table, usedBytes, key);
     }
     std::int64_t positionOf(Key key) const { return positionOf(key, bytePosition); }
 
@@ -300,6 +311,9 @@ private:
     {
         if (!removedAtCell.empty())
             return removedAtCell[std::size_t(positionOf(key, cellPosition))];
+        const std::int64_t pos = positionOf(key);
+        if (!((removedBits[std::size_t(pos >> wordShift)] >> (pos & wordMask)) & 1))
+            return 0;
         const Removed& r = removed.find(mixBits(key), [&](const Removed& e) { return e.key == key; });
         return removed.holds(r) ? r.at : 0;
     }
@@ -314,6 +328,9 @@ private:
             removedCells.push_back(at);
             return;
         }
+        const std::int64_t pos = positionOf(key);
+        removedBits[std::size_t(pos >> wordShift)] |= Word(1) << (pos & wordMask);
+        removedCells.push_back(pos);
         Removed& slot = removed.find(mixBits(key), [&](const Removed& e) { return e.key == key; });
         removed.insert(slot, Removed{0, now + 1, key}, [](const Removed& e) { return mixBits(e.key); });
     }
@@ -321,7 +338,10 @@ private:
     void forgetRemovals()
     {
         for (const std::int64_t at : removedCells)
-            removedAtCell[std::size_t(at)] = 0;
+            if (removedAtCell.empty())
+                removedBits[std::size_t(at >> wordShift)] = 0;
+            else
+                removedAtCell[std::size_t(at)] = 0;
         removedCells.clear();
         removed.newRound();
     }
@@ -352,6 +372,9 @@ private:
             }
         }
         path[0].left = setCofaces(n.x, path[0].pos, depth > 1 ? lists[n.versions].head : now) & range(n.from, n.to);
+        // The last cells that stay with a set coface, in order, while they
+        // are few and every one of them was met.
+        flatCount = 0;
         int d = 0;
         for (;;) {
             Frame& f = path[d];
@@ -375,9 +398,11 @@ private:
                 Seen& s = findSeen(c, 0, emptyList);
                 if (seen.holds(s)) {
                     f.productive |= s.productive;
+                    if (s.productive)
+                        keepFlat(c);
                     continue;
                 }
-                stats.turn();
+                statsOf->turn();
                 const int face = singleSetFace(c, cp);
                 if (face >= 0) {
                     remove(n, path, d, c, cp, face);
@@ -386,19 +411,37 @@ private:
                 const bool productive = hasSetCoface(c, cp);
                 remember(s, c, 0, emptyList, productive);
                 f.productive |= productive;
+                if (productive)
+                    keepFlat(c);
                 continue;
             }
             const std::uint32_t below = lists[f.versions].tail;
             const Seen& s = findSeen(c, depth - d - 1, below);
             if (seen.holds(s)) {
                 f.productive |= s.productive;
+                if (s.productive)
+                    flatCount = maxFlat + 1;
                 continue;
             }
             path[d + 1] = Frame{c, cp, below, setCofaces(c, cp, d + 2 < depth ? lists[below].head : now), -1, false};
             ++d;
         }
-        if (path[0].productive)
+        if (flatCount <= maxFlat) {
+            // A node one level deeper whose cells in between are these few
+            // holds the turns of their cofaces: each of them stands for its
+            // own, cheaper to walk.
+            for (int k = 0; k < flatCount; ++k)
+                queue.push_back(Node{flat[k], emptyList, 1, 0, std::uint8_t(2 * dim)});
+        } else if (path[0].productive)
             requeueDeeper(n);
+    }
+
+    void keepFlat(Key c)
+    {
+        if (flatCount < maxFlat)
+            flat[flatCount] = c;
+        if (flatCount <= maxFlat)
+            ++flatCount;
     }
 
     // The node's turns all passed: its last cells' cofaces come next, behind
@@ -406,7 +449,7 @@ private:
     void requeueDeeper(const Node& n)
     {
         queue.push_back(Node{n.x, appendNow(n.versions), std::uint8_t(n.depth + 1), n.from, n.to});
-        stats.pushed(queue.size());
+        statsOf->pushed(queue.size());
     }
 
     // The turn of cell c (one step below path[d]) removes c and its face
@@ -455,6 +498,12 @@ private:
     std::int64_t stride[dim] = {};
     Key unit[dim] = {};
 
+    CofaceSearchStats* statsOf = &stats;
+
+    static constexpr int maxFlat = 4;
+    Key flat[maxFlat] = {};
+    int flatCount = 0;
+
     std::deque<Node> queue;  // empty again after every search
     std::uint32_t now = 0;   // the version: removals of this search so far
     std::vector<Cons> lists; // by id; 0 is the empty list
@@ -464,6 +513,7 @@ private:
     // Up to this many cells of the grid (16 MB) removals are kept by cell.
     static constexpr std::int64_t maxDirectCells = std::int64_t(1) << 22;
     std::vector<std::uint32_t> removedAtCell;
-    std::vector<std::int64_t> removedCells; // where removedAtCell is not 0
+    std::vector<Word> removedBits;          // else these cells' bits, as in the grid
+    std::vector<std::int64_t> removedCells; // where either is not 0
     StampedTable<Removed> removed;          // emptied at every search
 };

@@ -22,14 +22,13 @@
 // and only on a set that fills the grid well (worthIt). Measured by
 // bench/highdim.sh.
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "cellsets/CellGrid.h"
+#include "cellsets/CofaceKeyLayout.h"
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
-
-template <int dim>
-struct CofaceKeyLayout;
 
 template <int dim, class Key>
 class CofaceRecordSearch {
@@ -64,15 +63,17 @@ public:
             unit[i] = Key(1) << layout.shift[i];
             if (layout.mask[i] != 0)
                 parityBits |= unit[i];
-            addToTable(cellPosition, i, cellStride[i]);
-            addToTable(bitPosition, i, g.bitStride[i]);
+            layout.addPositions(cellPosition, i, cellStride[i]);
+            layout.addPositions(bitPosition, i, g.bitStride[i]);
         }
         records.assign(std::size_t(n), 0);
         countSetFaces();
     }
 
-    // The search from the start vertex at bit position pos with coordinates x.
-    void run(std::int64_t pos, const int* x)
+    // The search from the start vertex at bit position pos with coordinates x;
+    // false when it stopped with more than handOffLength keys queued, which
+    // pending() then holds, and the records no longer match the set.
+    bool run(std::int64_t pos, const int* x)
     {
         Key key = 0;
         for (int i = 0; i < dim; ++i)
@@ -83,6 +84,8 @@ public:
         take(key, at);
         push(key, at);
         while (!queue.empty()) {
+            if (queue.size() > handOffLength)
+                return false;
             const Key h = queue.pop();
             const std::int64_t hp = positionOf(cellPosition, h);
             for (std::uint32_t m = records[std::size_t(hp)] & cofaceBits; m; m &= m - 1) {
@@ -97,9 +100,13 @@ public:
         // Back in the set, as the sweep puts its bit back.
         for (std::uint32_t m = records[std::size_t(at)] & cofaceBits; m; m &= m - 1)
             records[std::size_t(cofaceAt(at, __builtin_ctz(m)))] += oneFace;
+        return true;
     }
 
+    KeyQueue<Key>& pending() { return queue; }
+
     CofaceSearchStats stats;
+    std::size_t handOffLength = SIZE_MAX;
 
 private:
     static constexpr int countShift = 27;
@@ -108,24 +115,9 @@ private:
     static_assert(2 * dim <= countShift, "two coface bits per axis below the face count");
     static constexpr int keyBytes = int(sizeof(Key));
 
-    // Position tables: the position is linear in the key's bits.
-    void addToTable(std::int64_t (&table)[keyBytes][256], int i, std::int64_t step)
-    {
-        for (int b = 0; b < 64 && layout.shift[i] + b < 8 * keyBytes; ++b)
-            if ((layout.mask[i] >> b) & 1) {
-                const int at = layout.shift[i] + b;
-                for (int v = 0; v < 256; ++v)
-                    if ((v >> (at & 7)) & 1)
-                        table[at >> 3][v] += (std::int64_t(1) << b) * step;
-            }
-    }
-
     std::int64_t positionOf(const std::int64_t (&table)[keyBytes][256], Key key) const
     {
-        std::int64_t pos = 0;
-        for (int k = 0; k < usedBytes; ++k)
-            pos += table[k][(key >> 8 * k) & 0xff];
-        return pos;
+        return ::positionOf(table, usedBytes, key);
     }
 
     std::int64_t cofaceAt(std::int64_t at, int b) const

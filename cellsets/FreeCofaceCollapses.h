@@ -33,37 +33,17 @@
 // between, so none of them is dropped. Sets of full cubes in 3-D to 6-D take
 // 2 to 10 turns per cell.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "cellsets/CofaceFactoredSearch.h"
+#include "cellsets/CofaceKeyLayout.h"
 #include "cellsets/CofaceRecordSearch.h"
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
-
-// The bits a cell key needs along each axis of the grid, and their sum.
-// Along axis 0 only the columns that can hold a set cell count: when the
-// padding columns are clear they stay so, and no search queues a cell there.
-template <int dim>
-struct CofaceKeyLayout {
-    int shift[dim] = {};
-    std::uint64_t mask[dim] = {};
-    std::int64_t width[dim] = {}; // the points a key can name along each axis
-    int bits = 0;
-
-    CofaceKeyLayout(const CellGrid<dim>& g, std::int64_t width0)
-    {
-        for (int i = 0; i < dim; ++i) {
-            const std::int64_t w = i == 0 ? width0 : g.width[i];
-            int b = 0;
-            while ((std::int64_t(1) << b) < w)
-                ++b;
-            shift[i] = bits;
-            mask[i] = (std::uint64_t(1) << b) - 1;
-            width[i] = w;
-            bits += b;
-        }
-    }
-};
 
 // The search on one grid. Key is the unsigned integer type into which a
 // cell is packed (std::uint32_t or std::uint64_t); it must hold the bits of
@@ -90,18 +70,14 @@ public:
                 parityBits |= unit[i];
                 axisAt[layout.shift[i]] = static_cast<signed char>(i);
             }
-            for (int b = 0; b < 64 && layout.shift[i] + b < 8 * keyBytes; ++b)
-                if ((layout.mask[i] >> b) & 1) {
-                    const int at = layout.shift[i] + b;
-                    for (int v = 0; v < 256; ++v)
-                        if ((v >> (at & 7)) & 1)
-                            bytePosition[at >> 3][v] += (std::int64_t(1) << b) * stride[i];
-                }
+            layout.addPositions(bytePosition, i, stride[i]);
         }
     }
 
-    // The search from the start vertex at bit position pos with coordinates x.
-    void run(std::int64_t pos, const int* x)
+    // The search from the start vertex at bit position pos with coordinates x;
+    // false when the key-per-turn form stopped with more than handOffLength
+    // keys queued, which pending() then holds.
+    bool run(std::int64_t pos, const int* x)
     {
         clear(pos);
         Key key = 0;
@@ -123,16 +99,23 @@ public:
                 if (isSet(p))
                     singleTurn(c, p, y);
             }
-            return;
+            return true;
         }
         // The start vertex's own turn: a vertex has no face, so it stays and
         // queues its cofaces.
         push(key, pos);
-        while (!queue.empty())
+        while (!queue.empty()) {
+            if (queue.size() > handOffLength)
+                return false;
             expand(queue.pop());
+        }
+        return true;
     }
 
+    KeyQueue<Key>& pending() { return queue; }
+
     CofaceSearchStats stats;
+    std::size_t handOffLength = SIZE_MAX;
 
 private:
     unsigned bit(std::int64_t pos) const { return (g.words[pos >> wordShift] >> (pos & wordMask)) & 1u; }
@@ -200,13 +183,7 @@ private:
     // zeros; the bounds are comparisons of a field with 0 and with the last
     // grid point; and the bit position, linear in the key's bits, is a sum of
     // one table entry per key byte.
-    std::int64_t positionOf(Key key) const
-    {
-        std::int64_t pos = 0;
-        for (int k = 0; k < usedBytes; ++k)
-            pos += bytePosition[k][(key >> 8 * k) & 0xff];
-        return pos;
-    }
+    std::int64_t positionOf(Key key) const { return ::positionOf(bytePosition, usedBytes, key); }
 
     // Whether the cell has a coface in the set; one that has none now never
     // gets one again during the search, and its entry would expand to nothing.
@@ -292,6 +269,49 @@ private:
     KeyQueue<Key> queue; // empty again after every search
 };
 
+// A search of the key-per-turn or the record form (First) that hands its
+// queue to the factored search once the queue outgrows handOffLength keys,
+// and leaves every later search to it, as the records would be stale. The
+// turns are the same: a key waiting is the cell whose cofaces' turns come
+// next, a node of depth 1. The queue outgrows the set many times over only
+// where turns repeat far more than removals happen (the boundary of the
+// unit 12-cube: 352 keys per cell), which is where nodes pay.
+template <int dim, class Key, class First>
+class CofaceHandOffSearch {
+public:
+    CofaceHandOffSearch(const CellGrid<dim>& grid, const CofaceKeyLayout<dim>& keys, std::size_t handOffLength)
+        : first(grid, keys), g(grid), layout(keys)
+    {
+        first.handOffLength = handOffLength;
+    }
+
+    void run(std::int64_t pos, const int* x)
+    {
+        if (factored)
+            factored->run(pos, x);
+        else if (!first.run(pos, x)) {
+            factored.emplace(g, layout, first.stats);
+            factored->log = log;
+            factored->takeOver(first.pending());
+        }
+    }
+
+    // When set, the pairs the factored search removes: for the tests.
+    std::vector<std::pair<Key, Key>>* log = nullptr;
+
+private:
+    First first;
+    const CellGrid<dim>& g;
+    const CofaceKeyLayout<dim>& layout;
+    std::optional<CofaceFactoredSearch<dim, Key>> factored;
+
+public:
+    CofaceSearchStats& stats = first.stats;
+};
+
+// The default hands the queue over at this many keys per set cell.
+inline constexpr std::int64_t handOffPerCell = 8;
+
 // Up to this dimension a turn reads all its neighbours at once and queues its
 // cofaces one by one; above it the faces are read up to the second set, and a
 // turn queues one key for all its cofaces.
@@ -318,17 +338,28 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
                   || (path == CofaceSearchPath::byDimension && dim <= wholeNeighbourhood))
         return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, true>(g, keys))
                     : sweepVertices(g, CofaceSearch<dim, std::uint32_t, true>(g, keys));
-    else if (path == CofaceSearchPath::factored || path == CofaceSearchPath::byDimension)
+    else if (path == CofaceSearchPath::factored)
         return wide ? sweepVertices(g, CofaceFactoredSearch<dim, std::uint64_t>(g, keys))
                     : sweepVertices(g, CofaceFactoredSearch<dim, std::uint32_t>(g, keys));
-    else if (path == CofaceSearchPath::records
-             || (path == CofaceSearchPath::byDimension
-                 && CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, std::int64_t(this->cardinality()))))
+    else if (path == CofaceSearchPath::records)
         return wide ? sweepVertices(g, CofaceRecordSearch<dim, std::uint64_t>(g, keys))
                     : sweepVertices(g, CofaceRecordSearch<dim, std::uint32_t>(g, keys));
-    else
+    else if (path == CofaceSearchPath::keyPerTurn)
         return wide ? sweepVertices(g, CofaceSearch<dim, std::uint64_t, false>(g, keys))
                     : sweepVertices(g, CofaceSearch<dim, std::uint32_t, false>(g, keys));
+    else {
+        const std::int64_t cells = std::int64_t(this->cardinality());
+        const std::size_t handOff = std::size_t(handOffPerCell * cells);
+        if (CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, cells))
+            return wide ? sweepVertices(g, CofaceHandOffSearch<dim, std::uint64_t,
+                                                               CofaceRecordSearch<dim, std::uint64_t>>(g, keys, handOff))
+                        : sweepVertices(g, CofaceHandOffSearch<dim, std::uint32_t,
+                                                               CofaceRecordSearch<dim, std::uint32_t>>(g, keys, handOff));
+        return wide ? sweepVertices(g, CofaceHandOffSearch<dim, std::uint64_t, CofaceSearch<dim, std::uint64_t, false>>(
+                                           g, keys, handOff))
+                    : sweepVertices(g, CofaceHandOffSearch<dim, std::uint32_t, CofaceSearch<dim, std::uint32_t, false>>(
+                                           g, keys, handOff));
+    }
 }
 
 // Search is a CofaceSearch of this grid.

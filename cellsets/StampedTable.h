@@ -14,9 +14,14 @@ class StampedTable {
 public:
     StampedTable() : slots_(minSlots) {}
 
+    // Empties the table. One that a round far smaller than itself leaves is
+    // halved, so that the probes of small rounds stay in the caches; the
+    // halvings cost no more than the growths before them.
     void newRound()
     {
-        if (++stamp_ == 0) {
+        if (slots_.size() > minSlots && 64 * count_ < slots_.size()) {
+            std::vector<Entry>(slots_.size() / 2).swap(slots_);
+        } else if (++stamp_ == 0) {
             for (Entry& e : slots_)
                 e.stamp = 0;
             stamp_ = 1;

@@ -15,6 +15,7 @@
 #include <set>
 #include <utility>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cellsets/CubCellSetT.h"
@@ -386,6 +387,149 @@ TEST(CollapseReference, RecordFormOnTheElevenAndTwelveDimensionalShells)
 {
     checkShellForms<11>();
     checkShellForms<12>();
+}
+
+// The factored search, alone and taking over from the key forms, against
+// the literal search: the same pairs removed in the same order, on the set
+// as it is and after the face collapses. handOff: the keys the key form may
+// queue before it hands over; 0 hands over before the first turn, so that
+// every removal is the factored search's and its order can be compared.
+template <int dim, CofaceSearchPath first>
+void checkFactoredSearch(const std::vector<int>& widths, const CellList& cells, std::size_t handOff)
+{
+    for (const bool shaveFirst : {false, true}) {
+        SCOPED_TRACE(testing::Message() << (shaveFirst ? "shaved, " : "") << "hand-over at " << handOff);
+        auto s = makeSet<dim>(widths, cells);
+        if (shaveFirst)
+            s->freeFaceCollapses();
+        Reference r = referenceOf(*s);
+        const std::int64_t searches = r.freeCofaceCollapses();
+        const CellGrid<dim> g(*s);
+        const CofaceKeyLayout<dim> keys(g, g.width[0]);
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> log;
+        std::int64_t count = 0;
+        if constexpr (first == CofaceSearchPath::factored) {
+            CofaceFactoredSearch<dim, std::uint64_t> search(g, keys);
+            search.log = &log;
+            count = s->sweepVertices(g, search);
+        } else {
+            using First = std::conditional_t<first == CofaceSearchPath::records, CofaceRecordSearch<dim, std::uint64_t>,
+                                             CofaceSearch<dim, std::uint64_t, false>>;
+            CofaceHandOffSearch<dim, std::uint64_t, First> search(g, keys, handOff);
+            search.log = &log;
+            count = s->sweepVertices(g, search);
+        }
+        EXPECT_EQ(count, searches);
+        ASSERT_EQ(cellsOf(*s), r.list());
+        if (first != CofaceSearchPath::factored && handOff > 0)
+            continue;
+        const auto coordsOf = [&](std::uint64_t key) {
+            Coords x(dim);
+            for (int i = 0; i < dim; ++i)
+                x[i] = int((key >> keys.shift[i]) & keys.mask[i]);
+            return x;
+        };
+        ASSERT_EQ(log.size(), r.removed.size());
+        for (std::size_t k = 0; k < log.size(); ++k)
+            ASSERT_EQ(std::make_pair(coordsOf(log[k].first), coordsOf(log[k].second)), r.removed[k]) << k;
+    }
+}
+
+template <int dim>
+void checkFactoredForms(const std::vector<int>& widths, const CellList& cells)
+{
+    checkFactoredSearch<dim, CofaceSearchPath::factored>(widths, cells, 0);
+    for (const std::size_t handOff : {std::size_t(0), std::size_t(3), std::size_t(40)}) {
+        checkFactoredSearch<dim, CofaceSearchPath::keyPerTurn>(widths, cells, handOff);
+        checkFactoredSearch<dim, CofaceSearchPath::records>(widths, cells, handOff);
+    }
+}
+
+template <int dim>
+void checkFactoredOnRandomSets(std::uint32_t seed, int rounds, int maxExtent, int maxClosures)
+{
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "dim " << dim << " round " << round);
+        std::vector<int> widths(dim);
+        for (int i = 0; i < dim; ++i)
+            widths[i] = 2 * (1 + int(rng() % maxExtent)) + 1;
+        CellList cells;
+        const int n = 1 + int(rng() % maxClosures);
+        for (int k = 0; k < n; ++k)
+            addRandomClosure(cells, widths, rng);
+        checkFactoredForms<dim>(widths, cells);
+    }
+}
+
+// Every cell of the closed unit cube but the open top cell.
+template <int dim>
+CellList unitShell()
+{
+    CellList box, shell;
+    addBox(box, Coords(dim, 0), Coords(dim, 2));
+    for (const Coords& x : box)
+        if (x != Coords(dim, 1))
+            shell.insert(x);
+    return shell;
+}
+
+TEST(CollapseReference, FactoredSearchTakesTheLiteralRemovalsOnRandomSetsOfDimensionsSevenToTwelve)
+{
+    checkFactoredOnRandomSets<7>(41, 6, 2, 100);
+    checkFactoredOnRandomSets<8>(42, 4, 2, 40);
+    checkFactoredOnRandomSets<9>(43, 3, 1, 30);
+    checkFactoredOnRandomSets<10>(44, 3, 1, 20);
+    checkFactoredOnRandomSets<11>(45, 2, 1, 12);
+    checkFactoredOnRandomSets<12>(46, 2, 1, 8);
+}
+
+TEST(CollapseReference, FactoredSearchTakesTheLiteralRemovalsOnShells)
+{
+    checkFactoredForms<7>(std::vector<int>(7, 3), unitShell<7>());
+    checkFactoredForms<8>(std::vector<int>(8, 3), unitShell<8>());
+    checkFactoredForms<9>(std::vector<int>(9, 3), unitShell<9>());
+    // A box of 2 x 1 x ... x 1 cubes: turns repeat across the two halves.
+    CellList box, shell;
+    const Coords hi = {4, 2, 2, 2, 2, 2, 2};
+    addBox(box, Coords(7, 0), hi);
+    for (const Coords& x : box) {
+        bool interior = true;
+        for (int i = 0; i < 7; ++i)
+            interior = interior && x[i] > 0 && x[i] < hi[i];
+        if (!interior)
+            shell.insert(x);
+    }
+    checkFactoredForms<7>({5, 3, 3, 3, 3, 3, 3}, shell);
+}
+
+// The literal search of the 10-D shell takes 30 s in the release build.
+TEST(CollapseReference, FactoredSearchTakesTheLiteralRemovalsOnTheTenDimensionalShell)
+{
+    if (testsupport::instrumented)
+        GTEST_SKIP() << "the release build runs this one";
+    checkFactoredSearch<10, CofaceSearchPath::factored>(std::vector<int>(10, 3), unitShell<10>(), 0);
+}
+
+// Beyond the reach of the literal search: the boundaries of the unit 11- and
+// 12-cube keep a vertex and an edge whichever form searches, and the default
+// hands over there.
+TEST(CollapseReference, FactoredSearchOnTheElevenAndTwelveDimensionalShells)
+{
+    const auto check = [](auto dimTag) {
+        constexpr int dim = decltype(dimTag)::value;
+        auto keys = makeSet<dim>(std::vector<int>(dim, 3), unitShell<dim>());
+        auto factored = makeSet<dim>(std::vector<int>(dim, 3), unitShell<dim>());
+        auto byDefault = makeSet<dim>(std::vector<int>(dim, 3), unitShell<dim>());
+        EXPECT_EQ(keys->template freeCofaceCollapses<CofaceSearchPath::records>(), 1);
+        EXPECT_EQ(factored->template freeCofaceCollapses<CofaceSearchPath::factored>(), 1);
+        EXPECT_EQ(byDefault->freeCofaceCollapses(), 1);
+        EXPECT_EQ(cellsOf(*factored), cellsOf(*keys));
+        EXPECT_EQ(cellsOf(*byDefault), cellsOf(*keys));
+        EXPECT_EQ(keys->cardinality(), 2u);
+    };
+    check(std::integral_constant<int, 11>());
+    check(std::integral_constant<int, 12>());
 }
 
 // An L-shaped path whose first vertex in storage order, (2,0), is not its
