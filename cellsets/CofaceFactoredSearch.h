@@ -22,9 +22,16 @@
 // behind what is there), and the face's cofaces follow. Within the turns
 // between two removals a last cell that was taken and stayed stays again,
 // and a node seen whole before, at the same versions, holds no removal: both
-// are looked up instead of walked, and these are the only shortcuts.
+// are looked up instead of walked, and these are the only shortcuts. A node
+// one level deeper over a few cells in between is queued as those cells
+// instead, nodes of depth 1, which is the same turns and a shorter walk.
 //
-// Cost: (measured by bench/highdim.sh).
+// Cost (bench/highdim.sh): on the boundary of the unit 12-cube 5 turns per
+// cell walked instead of 1241 taken, 1.3 s and 72 MB; a node is 12 or 16
+// bytes, and the lookups live between two removals. Where turns repeat
+// little, a walk costs several times a turn of the key forms (3 to 5 times
+// on random 8-D to 12-D sets), so the default search hands over to this one
+// only once its queue has outgrown the set.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -33,31 +40,24 @@
 #include <vector>
 
 #include "cellsets/CellGrid.h"
+#include "cellsets/CofaceKeyGrid.h"
 #include "cellsets/CofaceKeyLayout.h"
 #include "cellsets/CofaceSearchStats.h"
 #include "cellsets/KeyQueue.h"
 #include "cellsets/StampedTable.h"
 
 template <int dim, class Key>
-class CofaceFactoredSearch {
+class CofaceFactoredSearch : CofaceKeyGrid<dim, Key> {
+    using Base = CofaceKeyGrid<dim, Key>;
+
 public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
-    CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys) : g(grid), usedBytes(keys.usedBytes())
+    CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys) : Base(grid, keys)
     {
         std::int64_t cells = 1;
         for (int i = 0; i < dim; ++i) {
-            stride[i] = g.bitStride[i];
-            unit[i] = Key(1) << keys.shift[i];
-            const std::int64_t last = g.width[i] - 1;
-            fieldMask[i] = Key(keys.mask[i]) << keys.shift[i];
-            lastField[i] = std::uint64_t(last) <= keys.mask[i] ? Key(last) << keys.shift[i] : ~Key(0);
-            if (keys.mask[i] != 0) {
-                parityBits |= unit[i];
-                axisAt[keys.shift[i]] = static_cast<signed char>(i);
-            }
-            keys.addPositions(bytePosition, i, stride[i]);
             if (cells <= maxDirectCells)
                 keys.addPositions(cellPosition, i, cells);
             cells = std::min(cells, maxDirectCells + 1) * keys.width[i];
@@ -104,7 +104,19 @@ public:
     std::vector<std::pair<Key, Key>>* log = nullptr;
 
 private:
-    static constexpr int keyBytes = int(sizeof(Key));
+    using Base::axisAt;
+    using Base::clear;
+    using Base::fieldMask;
+    using Base::g;
+    using Base::hasSetCoface;
+    using Base::isSet;
+    using Base::lastField;
+    using Base::parityBits;
+    using Base::positionOf;
+    using Base::stride;
+    using Base::unit;
+    using Base::usedBytes;
+    static constexpr int keyBytes = Base::keyBytes;
 
     // A node: the paths of depth coface steps down from x whose first step is
     // one of x's cofaces numbered from..to-1 (2i the lower, 2i+1 the upper
@@ -138,15 +150,7 @@ private:
         }
     }
 
-    unsigned bit(std::int64_t pos) const { return (g.words[pos >> wordShift] >> (pos & wordMask)) & 1u; }
-    bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
-    void clear(std::int64_t pos) const { g.words[pos >> wordShift] &= ~(Word(1) << (pos & wordMask)); }
-
-    std::int64_t positionOf(Key key, const std::int64_t (&table)[keyBytes][256]) const
-    {
-        return ::positionOf(table, usedBytes, key);
-    }
-    std::int64_t positionOf(Key key) const { return positionOf(key, bytePosition); }
+    std::int64_t cellIndexOf(Key key) const { return ::positionOf(cellPosition, usedBytes, key); }
 
     // Whether the cell was in the set at the given version.
     bool wasSet(Key key, std::int64_t pos, std::uint32_t version)
@@ -172,19 +176,6 @@ private:
                 m |= std::uint32_t(2) << 2 * i;
         }
         return m;
-    }
-
-    bool hasSetCoface(Key key, std::int64_t pos) const
-    {
-        for (Key even = ~key & parityBits; even; even &= even - 1) {
-            const int i = axisAt[__builtin_ctzll(even)];
-            const Key field = key & fieldMask[i];
-            if (field != 0 && isSet(pos - stride[i]))
-                return true;
-            if (field != lastField[i] && isSet(pos + stride[i]))
-                return true;
-        }
-        return false;
     }
 
     // The single set face of the cell (its bit number), or -1 when it has
@@ -310,7 +301,7 @@ private:
     std::uint32_t removedAt(Key key)
     {
         if (!removedAtCell.empty())
-            return removedAtCell[std::size_t(positionOf(key, cellPosition))];
+            return removedAtCell[std::size_t(cellIndexOf(key))];
         const std::int64_t pos = positionOf(key);
         if (!((removedBits[std::size_t(pos >> wordShift)] >> (pos & wordMask)) & 1))
             return 0;
@@ -323,7 +314,7 @@ private:
         if (now == ~std::uint32_t(0) - 1)
             throw std::overflow_error("A free coface search of more than 4294967293 removals");
         if (!removedAtCell.empty()) {
-            const std::int64_t at = positionOf(key, cellPosition);
+            const std::int64_t at = cellIndexOf(key);
             removedAtCell[std::size_t(at)] = now + 1;
             removedCells.push_back(at);
             return;
@@ -487,16 +478,7 @@ private:
             queue.push_back(Node{f, emptyList, 1, 0, std::uint8_t(2 * dim)});
     }
 
-    const Grid& g;
-    int usedBytes;
-    Key parityBits = 0;
-    Key fieldMask[dim] = {};
-    Key lastField[dim] = {};
-    signed char axisAt[64] = {};
-    std::int64_t bytePosition[keyBytes][256] = {}; // into the grid's bits
     std::int64_t cellPosition[keyBytes][256] = {}; // into removedAtCell
-    std::int64_t stride[dim] = {};
-    Key unit[dim] = {};
 
     CofaceSearchStats* statsOf = &stats;
 

@@ -19,19 +19,25 @@
 // Up to 6-D the queue holds the entries themselves, which is cheaper there.
 // Above it the turns read a record per cell (cellsets/CofaceRecordSearch.h)
 // while the records of the grid without its padding stay below 8 MB, and
-// the grid's bits otherwise (CofaceSearchPath names each form, for the tests).
+// the grid's bits otherwise; and once the queue holds more than eight keys
+// per set cell, the search goes on as the node search of
+// cellsets/CofaceFactoredSearch.h, which takes the same turns without
+// walking each one (CofaceSearchPath names each form, for the tests).
 //
 // Cost, in time and memory: one turn per entry of the search of single
 // entries, about 8 ns a turn on records in 11-D and 12-D, 14 ns on the bits.
 // On sets that nothing shaves first the turns per cell grow four- to sixfold
 // with each dimension (the boundary of the unit cube: 9 turns per cell in
-// 9-D, 40 in 10-D, 215 in 11-D, 1241 in 12-D, 5 s; bench/highdim.sh), and so
-// does the queue, one key in the bytes
-// the grid needs (3 in 12-D, 4 for most 3-D sets) per turn whose cofaces are
-// still to come: at most 62 per cell in 11-D, 352 (560 MB) in 12-D. Such an
-// entry can act differently when it is taken again, since the set changed in
-// between, so none of them is dropped. Sets of full cubes in 3-D to 6-D take
-// 2 to 10 turns per cell.
+// 9-D, 40 in 10-D, 215 in 11-D, 1241 in 12-D; bench/highdim.sh), and so
+// does the queue, one key in the bytes the grid needs (3 in 12-D, 4 for
+// most 3-D sets) per turn whose cofaces are still to come: at most 62 per
+// cell in 11-D, 352 in 12-D. Such an entry can act differently when it is
+// taken again, since the set changed in between, so none of them is
+// dropped; but there the node search hands over, and it walks 5 turns per
+// cell of the 12-D shell where the keys take 1241 (1.3 s and 72 MB instead
+// of 5 s and 560 MB). On sets whose queue stays short the keys are faster:
+// a node walk costs several times a turn. Sets of full cubes in 3-D to 6-D
+// take 2 to 10 turns per cell.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +46,7 @@
 #include <vector>
 
 #include "cellsets/CofaceFactoredSearch.h"
+#include "cellsets/CofaceKeyGrid.h"
 #include "cellsets/CofaceKeyLayout.h"
 #include "cellsets/CofaceRecordSearch.h"
 #include "cellsets/CofaceSearchStats.h"
@@ -50,28 +57,16 @@
 // the layout. singleEntries: the queue holds the cofaces themselves and a
 // turn reads the whole neighbourhood; otherwise it holds one key per turn.
 template <int dim, class Key, bool singleEntries>
-class CofaceSearch {
+class CofaceSearch : CofaceKeyGrid<dim, Key> {
+    using Base = CofaceKeyGrid<dim, Key>;
+
 public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
     CofaceSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys)
-        : usedBytes((keys.bits + 7) / 8), g(grid), layout(keys), queue(std::max(1, usedBytes))
+        : Base(grid, keys), layout(keys), queue(std::max(1, usedBytes))
     {
-        for (int i = 0; i < dim; ++i) {
-            stride[i] = g.bitStride[i];
-            unit[i] = Key(1) << layout.shift[i];
-            last[i] = g.width[i] - 1;
-            fieldMask[i] = Key(layout.mask[i]) << layout.shift[i];
-            // A last point the field cannot hold (axis 0 cut to the columns
-            // in use) is never met.
-            lastField[i] = std::uint64_t(last[i]) <= layout.mask[i] ? Key(last[i]) << layout.shift[i] : ~Key(0);
-            if (layout.mask[i] != 0) {
-                parityBits |= unit[i];
-                axisAt[layout.shift[i]] = static_cast<signed char>(i);
-            }
-            layout.addPositions(bytePosition, i, stride[i]);
-        }
     }
 
     // The search from the start vertex at bit position pos with coordinates x;
@@ -118,9 +113,20 @@ public:
     std::size_t handOffLength = SIZE_MAX;
 
 private:
-    unsigned bit(std::int64_t pos) const { return (g.words[pos >> wordShift] >> (pos & wordMask)) & 1u; }
-    bool isSet(std::int64_t pos) const { return bit(pos) != 0; }
-    void clear(std::int64_t pos) const { g.words[pos >> wordShift] &= ~(Word(1) << (pos & wordMask)); }
+    using Base::axisAt;
+    using Base::bit;
+    using Base::clear;
+    using Base::fieldMask;
+    using Base::g;
+    using Base::last;
+    using Base::hasSetCoface;
+    using Base::isSet;
+    using Base::lastField;
+    using Base::parityBits;
+    using Base::positionOf;
+    using Base::stride;
+    using Base::unit;
+    using Base::usedBytes;
 
     void decode(Key key, int* x, std::int64_t& pos) const
     {
@@ -177,29 +183,6 @@ private:
         x[j] -= d;
     }
 
-    // The key-per-turn form works on the key alone: the lowest bit of each
-    // axis's field is the parity of its coordinate, so the odd and the even
-    // axes are bits of the key, visited in axis order by counting trailing
-    // zeros; the bounds are comparisons of a field with 0 and with the last
-    // grid point; and the bit position, linear in the key's bits, is a sum of
-    // one table entry per key byte.
-    std::int64_t positionOf(Key key) const { return ::positionOf(bytePosition, usedBytes, key); }
-
-    // Whether the cell has a coface in the set; one that has none now never
-    // gets one again during the search, and its entry would expand to nothing.
-    bool hasSetCoface(Key key, std::int64_t pos) const
-    {
-        for (Key even = ~key & parityBits; even; even &= even - 1) {
-            const int i = axisAt[__builtin_ctzll(even)];
-            const Key field = key & fieldMask[i];
-            if (field != 0 && isSet(pos - stride[i]))
-                return true;
-            if (field != lastField[i] && isSet(pos + stride[i]))
-                return true;
-        }
-        return false;
-    }
-
     void push(Key key, std::int64_t pos)
     {
         if (!hasSetCoface(key, pos))
@@ -253,19 +236,7 @@ private:
         push(faceKey, facePos);
     }
 
-    static constexpr int keyBytes = int(sizeof(Key));
-    int usedBytes;
-    Key parityBits = 0;          // the lowest bit of every field of more than one value
-    Key fieldMask[dim] = {};     // each axis's field, in place
-    Key lastField[dim] = {};     // the last grid point of the axis, in place
-    signed char axisAt[64] = {}; // the axis whose parity bit is this bit
-    std::int64_t bytePosition[keyBytes][256] = {};
-
-    const Grid& g;
     const CofaceKeyLayout<dim> layout;
-    std::int64_t stride[dim];
-    Key unit[dim];
-    std::int64_t last[dim];
     KeyQueue<Key> queue; // empty again after every search
 };
 
