@@ -27,7 +27,7 @@
 // instead, nodes of depth 1, which is the same turns and a shorter walk.
 //
 // Cost (bench/highdim.sh): on the boundary of the unit 12-cube 5 turns per
-// cell walked instead of 1241 taken, 1.3 s and 72 MB; a node is 12 or 16
+// cell walked instead of 1241 taken, 1.3 s and 72 MB alone; a node is 12 or 16
 // bytes, and the lookups live between two removals. Where turns repeat
 // little, a walk costs several times a turn of the key forms (3 to 5 times
 // on random 8-D to 12-D sets), so the default search hands over to this one

@@ -27,7 +27,7 @@ class ElementaryCell;
 // same order; the dimension chooses the faster one, and the tests run each.
 enum class CofaceSearchPath {
     byDimension,   // whole neighbourhoods up to 6-D, records above while they fit, else keys;
-                   // above 6-D the nodes once the keys outgrow the set eightfold
+                   // above 6-D the nodes once the keys outgrow the set twelvefold
     neighbourhood, // the queue holds the cofaces, each turn reads all neighbours
     keyPerTurn,    // the queue holds the cell whose cofaces come next
     records,       // as keyPerTurn, on a record of each cell's set faces and cofaces

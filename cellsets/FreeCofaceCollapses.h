@@ -19,7 +19,7 @@
 // Up to 6-D the queue holds the entries themselves, which is cheaper there.
 // Above it the turns read a record per cell (cellsets/CofaceRecordSearch.h)
 // while the records of the grid without its padding stay below 8 MB, and
-// the grid's bits otherwise; and once the queue holds more than eight keys
+// the grid's bits otherwise; and once the queue holds more than twelve keys
 // per set cell, the search goes on as the node search of
 // cellsets/CofaceFactoredSearch.h, which takes the same turns without
 // walking each one (CofaceSearchPath names each form, for the tests).
@@ -34,8 +34,8 @@
 // cell in 11-D, 352 in 12-D. Such an entry can act differently when it is
 // taken again, since the set changed in between, so none of them is
 // dropped; but there the node search hands over, and it walks 5 turns per
-// cell of the 12-D shell where the keys take 1241 (1.3 s and 72 MB instead
-// of 5 s and 560 MB). On sets whose queue stays short the keys are faster:
+// cell of the 12-D shell where the keys take 1241 (the whole run 2.4 s and
+// 95 MB instead of 6.5 s and 543 MB). On sets whose queue stays short the keys are faster:
 // a node walk costs several times a turn. Sets of full cubes in 3-D to 6-D
 // take 2 to 10 turns per cell.
 #include <algorithm>
@@ -280,8 +280,10 @@ public:
     CofaceSearchStats& stats = first.stats;
 };
 
-// The default hands the queue over at this many keys per set cell.
-inline constexpr std::int64_t handOffPerCell = 8;
+// The default hands the queue over at this many keys per set cell: the
+// boundary of the unit 10-cube stays below it (8 at its peak), where the
+// keys are as fast, and the 11- and 12-cube's go past it (bench/highdim.sh).
+inline constexpr std::int64_t handOffPerCell = 12;
 
 // Up to this dimension a turn reads all its neighbours at once and queues its
 // cofaces one by one; above it the faces are read up to the second set, and a
