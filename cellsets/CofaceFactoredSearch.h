@@ -351,6 +351,7 @@ private:
     void walk(const Node& n)
     {
         const int depth = n.depth;
+        // A cell d steps below x has d more open axes than x: d <= dim.
         Frame path[dim + 1];
         path[0] = Frame{n.x, positionOf(n.x), n.versions, 0, -1, false};
         const bool whole = n.from == 0 && n.to == 2 * dim;
