@@ -222,9 +222,8 @@ private:
     std::uint32_t cons(std::uint32_t head, std::uint32_t tail)
     {
         const Cons c{head, tail};
-        ListSlot& slot = listIndex.find(hashOf(c), [&](const ListSlot& e) {
-            return lists[e.id].head == head && lists[e.id].tail == tail;
-        });
+        ListSlot& slot = listIndex.find(
+            hashOf(c), [&](const ListSlot& e) { return lists[e.id].head == head && lists[e.id].tail == tail; });
         if (listIndex.holds(slot))
             return slot.id;
         const std::uint32_t id = std::uint32_t(lists.size());
@@ -278,9 +277,8 @@ private:
 
     Seen& findSeen(Key key, int rest, std::uint32_t versions)
     {
-        return seen.find(hashOf(key, rest, versions), [&](const Seen& e) {
-            return e.key == key && e.rest == rest && e.versions == versions;
-        });
+        return seen.find(hashOf(key, rest, versions),
+                         [&](const Seen& e) { return e.key == key && e.rest == rest && e.versions == versions; });
     }
 
     void remember(Seen& slot, Key key, int rest, std::uint32_t versions, bool productive)
@@ -454,8 +452,8 @@ private:
         for (int k = 0; k <= d; ++k) {
             const int from = path[k].at + 1, to = k == 0 ? n.to : 2 * dim;
             if (from < to)
-                queue.push_front(Node{path[k].key, path[k].versions, std::uint8_t(depth - k), std::uint8_t(from),
-                                      std::uint8_t(to)});
+                queue.push_front(
+                    Node{path[k].key, path[k].versions, std::uint8_t(depth - k), std::uint8_t(from), std::uint8_t(to)});
         }
         // The turns before c, all taken: one level deeper, at the back.
         for (int k = 0; k <= d; ++k) {

@@ -33,11 +33,11 @@
 // most 3-D sets) per turn whose cofaces are still to come: at most 62 per
 // cell in 11-D, 352 in 12-D. Such an entry can act differently when it is
 // taken again, since the set changed in between, so none of them is
-// dropped; but there the node search hands over, and it walks 5 turns per
-// cell of the 12-D shell where the keys take 1241 (the whole run 2.4 s and
-// 95 MB instead of 6.5 s and 543 MB). On sets whose queue stays short the keys are faster:
-// a node walk costs several times a turn. Sets of full cubes in 3-D to 6-D
-// take 2 to 10 turns per cell.
+// dropped; but there the node search takes over, and on the 12-D shell 18
+// turns per cell are walked in all where the keys take 1241 (the whole run
+// 2.4 s and 95 MB instead of 6.5 s and 543 MB). On sets whose queue stays
+// short the keys are faster: a node walk costs several times a turn. Sets
+// of full cubes in 3-D to 6-D take 2 to 10 turns per cell.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -118,9 +118,9 @@ private:
     using Base::clear;
     using Base::fieldMask;
     using Base::g;
-    using Base::last;
     using Base::hasSetCoface;
     using Base::isSet;
+    using Base::last;
     using Base::lastField;
     using Base::parityBits;
     using Base::positionOf;
@@ -324,10 +324,12 @@ std::int64_t CubCellSetT<P_EuclSet, P_CubCellSetSimplificator>::freeCofaceCollap
         const std::int64_t cells = std::int64_t(this->cardinality());
         const std::size_t handOff = std::size_t(handOffPerCell * cells);
         if (CofaceRecordSearch<dim, std::uint64_t>::worthIt(keys, cells))
-            return wide ? sweepVertices(g, CofaceHandOffSearch<dim, std::uint64_t,
-                                                               CofaceRecordSearch<dim, std::uint64_t>>(g, keys, handOff))
-                        : sweepVertices(g, CofaceHandOffSearch<dim, std::uint32_t,
-                                                               CofaceRecordSearch<dim, std::uint32_t>>(g, keys, handOff));
+            return wide ? sweepVertices(
+                       g, CofaceHandOffSearch<dim, std::uint64_t, CofaceRecordSearch<dim, std::uint64_t>>(g, keys,
+                                                                                                          handOff))
+                        : sweepVertices(g,
+                                        CofaceHandOffSearch<dim, std::uint32_t, CofaceRecordSearch<dim, std::uint32_t>>(
+                                            g, keys, handOff));
         return wide ? sweepVertices(g, CofaceHandOffSearch<dim, std::uint64_t, CofaceSearch<dim, std::uint64_t, false>>(
                                            g, keys, handOff))
                     : sweepVertices(g, CofaceHandOffSearch<dim, std::uint32_t, CofaceSearch<dim, std::uint32_t, false>>(
