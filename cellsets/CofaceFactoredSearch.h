@@ -56,11 +56,14 @@ public:
 
     CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys) : Base(grid, keys)
     {
+        // Along axis 0 every value of the key's field has its place: a
+        // coface may lie in the clear padding columns beyond the key's width.
         std::int64_t cells = 1;
         for (int i = 0; i < dim; ++i) {
             if (cells <= maxDirectCells)
                 keys.addPositions(cellPosition, i, cells);
-            cells = std::min(cells, maxDirectCells + 1) * keys.width[i];
+            const std::int64_t w = i == 0 ? std::int64_t(keys.mask[0]) + 1 : keys.width[i];
+            cells = std::min(cells, maxDirectCells + 1) * w;
         }
         if (cells <= maxDirectCells)
             removedAtCell.assign(std::size_t(cells), 0);
