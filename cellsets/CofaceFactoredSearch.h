@@ -54,18 +54,21 @@ public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
-    CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys) : Base(grid, keys)
+    // directCells: the largest grid whose removals are kept by cell (the
+    // tests take the table on small grids too).
+    CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys, std::int64_t directCells = maxDirectCells)
+        : Base(grid, keys)
     {
         // Along axis 0 every value of the key's field has its place: a
         // coface may lie in the clear padding columns beyond the key's width.
         std::int64_t cells = 1;
         for (int i = 0; i < dim; ++i) {
-            if (cells <= maxDirectCells)
+            if (cells <= directCells)
                 keys.addPositions(cellPosition, i, cells);
             const std::int64_t w = i == 0 ? std::int64_t(keys.mask[0]) + 1 : keys.width[i];
-            cells = std::min(cells, maxDirectCells + 1) * w;
+            cells = std::min(cells, directCells + 1) * w;
         }
-        if (cells <= maxDirectCells)
+        if (cells <= directCells)
             removedAtCell.assign(std::size_t(cells), 0);
         else
             removedBits.assign(std::size_t(g.wordCount), 0);
@@ -162,7 +165,7 @@ private:
             return true;
         if (version >= now)
             return false;
-        return removedAt(key) >= version + 1;
+        return removedAt(key, pos) >= version + 1;
     }
 
     // The cofaces of the cell that were set at the version (the present set
@@ -299,18 +302,18 @@ private:
         Key key;
     };
 
-    std::uint32_t removedAt(Key key)
+    // key and pos: one cell, its key and its bit position.
+    std::uint32_t removedAt(Key key, std::int64_t pos)
     {
         if (!removedAtCell.empty())
             return removedAtCell[std::size_t(cellIndexOf(key))];
-        const std::int64_t pos = positionOf(key);
         if (!((removedBits[std::size_t(pos >> wordShift)] >> (pos & wordMask)) & 1))
             return 0;
         const Removed& r = removed.find(mixBits(key), [&](const Removed& e) { return e.key == key; });
         return removed.holds(r) ? r.at : 0;
     }
 
-    void recordRemoval(Key key)
+    void recordRemoval(Key key, std::int64_t pos)
     {
         if (now == ~std::uint32_t(0) - 1)
             throw std::overflow_error("A free coface search of more than 4294967293 removals");
@@ -320,7 +323,6 @@ private:
             removedCells.push_back(at);
             return;
         }
-        const std::int64_t pos = positionOf(key);
         removedBits[std::size_t(pos >> wordShift)] |= Word(1) << (pos & wordMask);
         removedCells.push_back(pos);
         Removed& slot = removed.find(mixBits(key), [&](const Removed& e) { return e.key == key; });
@@ -469,8 +471,8 @@ private:
         const std::int64_t fp = step(cp, face);
         clear(cp);
         clear(fp);
-        recordRemoval(c);
-        recordRemoval(f);
+        recordRemoval(c, cp);
+        recordRemoval(f, fp);
         if (log)
             log->emplace_back(c, f);
         ++now;

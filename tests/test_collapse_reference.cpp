@@ -409,7 +409,9 @@ void checkFactoredSearch(const std::vector<int>& widths, const CellList& cells, 
         std::vector<std::pair<std::uint64_t, std::uint64_t>> log;
         std::int64_t count = 0;
         if constexpr (first == CofaceSearchPath::factored) {
-            CofaceFactoredSearch<dim, std::uint64_t> search(g, keys);
+            // For the node search alone, handOff 1 keeps the removals in the
+            // table of large grids.
+            CofaceFactoredSearch<dim, std::uint64_t> search(g, keys, handOff == 1 ? 0 : std::int64_t(1) << 22);
             search.log = &log;
             count = s->sweepVertices(g, search);
         } else {
@@ -439,6 +441,7 @@ template <int dim>
 void checkFactoredForms(const std::vector<int>& widths, const CellList& cells)
 {
     checkFactoredSearch<dim, CofaceSearchPath::factored>(widths, cells, 0);
+    checkFactoredSearch<dim, CofaceSearchPath::factored>(widths, cells, 1);
     for (const std::size_t handOff : {std::size_t(0), std::size_t(3), std::size_t(40)}) {
         checkFactoredSearch<dim, CofaceSearchPath::keyPerTurn>(widths, cells, handOff);
         checkFactoredSearch<dim, CofaceSearchPath::records>(widths, cells, handOff);
