@@ -149,6 +149,17 @@ void ChainMap::setMirrorOf(const ChainMap& other)
     }
 }
 
+void ChainMap::clearChains()
+{
+    for (Slot& s : slots_)
+        if (s.size >= 0)
+            s = Slot();
+    pool_.reset();
+    poolUsed_ = poolCapacity_ = 0;
+    for (auto& blocks : freeBlocks_)
+        std::vector<std::uint32_t>().swap(blocks);
+}
+
 std::uint32_t ChainMap::allocate(std::size_t count, std::uint32_t& capacity)
 {
     const int k = classAtLeast(count);
@@ -230,6 +241,23 @@ void ChainMap::addMultiple(int id, int factor, ChainRef addend, std::vector<Chai
         std::memcpy(static_cast<void*>(at), scratch.data(), merged * sizeof(ChainEntry));
     }
     s.size = static_cast<std::int32_t>(size);
+}
+
+void ChainMap::assign(int id, const ChainEntry* entries, std::size_t count)
+{
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::runtime_error("ReducibleFreeChainComplex: too many entries in one chain");
+    Slot& s = slots_[static_cast<std::size_t>(id)];
+    if (count > s.capacity) {
+        std::uint32_t capacity = 0;
+        const std::uint32_t offset = allocate(count, capacity); // may move the pool
+        release(s);
+        s.offset = offset;
+        s.capacity = capacity;
+    }
+    if (count > 0)
+        std::memcpy(static_cast<void*>(pool_.get() + s.offset), entries, count * sizeof(ChainEntry));
+    s.size = static_cast<std::int32_t>(count);
 }
 
 void ChainMap::eraseEntry(int id, int entryId)

@@ -175,6 +175,9 @@ public:
     // chain of y there is the entry (y, a) in the chain of x here. Runs come
     // out in increasing id, in exactly sized blocks.
     void setMirrorOf(const ChainMap& other);
+    // Every present chain becomes empty and the pool is given back, ready
+    // for setMirrorOf.
+    void clearChains();
 
     // ---- editing, for the reductions ----
     // chain(id) += factor * addend, dropping sums that are 0. The addend must
@@ -185,6 +188,9 @@ public:
     // slot is there, ahead of an update.
     void prefetchSlot(int id) const { __builtin_prefetch(&slots_[static_cast<std::size_t>(id)]); }
     void prefetchChain(int id) const { __builtin_prefetch(pool_.get() + slots_[static_cast<std::size_t>(id)].offset); }
+    // The chain of the present id becomes the given run (increasing id, no
+    // coefficient 0), which must not lie in this map's pool.
+    void assign(int id, const ChainEntry* entries, std::size_t count);
     // Drops the entry of entryId from chain(id), if it is there.
     void eraseEntry(int id, int entryId);
     // The generator id is gone; its block is freed.

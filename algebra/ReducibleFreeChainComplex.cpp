@@ -5,11 +5,10 @@
 #include <string>
 
 #include "algebra/CheckedArithmetic.h"
+#include "algebra/FirstFoundWalk.h"
 #include "shell/Exceptions.h"
 
 namespace {
-
-constexpr int prefetchDistance = 16;
 
 bool isUnit(int coefficient) { return coefficient == 1 || coefficient == -1; }
 
@@ -21,9 +20,12 @@ Chain times(int b, ChainRef chain)
     return result;
 }
 
-// Drops id from the chain of every generator that chain lists, asking the
-// memory for the next slot and chain ahead of each.
-void eraseEverywhere(ChainMap& map, ChainRef chain, int id)
+std::size_t sizeOrZero(const ChainMap& map, int id) { return map.contains(id) ? map.chain(id).size() : 0; }
+
+} // namespace
+
+// Asks the memory for the next slot and chain ahead of each.
+void ReducibleFreeChainComplex::eraseEverywhere(ChainMap& map, ChainRef chain, int id)
 {
     for (const ChainEntry& e : chain)
         map.prefetchSlot(e.first);
@@ -33,10 +35,6 @@ void eraseEverywhere(ChainMap& map, ChainRef chain, int id)
         map.eraseEntry(e->first, id);
     }
 }
-
-std::size_t sizeOrZero(const ChainMap& map, int id) { return map.contains(id) ? map.chain(id).size() : 0; }
-
-} // namespace
 
 void ReducibleFreeChainComplex::Filler::mirrorBoundaries(int q)
 {
@@ -146,62 +144,15 @@ const ChainEntry* ReducibleFreeChainComplex::firstUnit(ChainRef chain)
 }
 
 // Reduces, dimension by dimension from the top, the first unit entry in
-// increasing coface and face id. Instead of restarting the walk from the
-// smallest id after each pair, it remembers which generators before the walk
-// position had their boundary changed (the cofaces of the reduced face) and
-// looks at those first, smallest first: the pairs chosen are those of the
-// restarting walk.
+// increasing coface and face id.
 int ReducibleFreeChainComplex::reduceFirstFound()
 {
     int count = 0;
-    std::vector<int> changedBefore; // a min-heap of ids
-    std::vector<char> queued;
     for (int q = top(); q >= 1; --q) {
-        const ChainMap& generators = boundaries.items[static_cast<std::size_t>(q)];
-        const ChainMap& faceCofaces = coboundaries.items[static_cast<std::size_t>(q - 1)];
-        const int n = generators.idCount();
-        queued.assign(static_cast<std::size_t>(n), 0);
-        changedBefore.clear();
-        int position = 0;
-        for (;;) {
-            int coface = -1;
-            const ChainEntry* face = nullptr;
-            while (!changedBefore.empty()) {
-                std::pop_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
-                const int id = changedBefore.back();
-                changedBefore.pop_back();
-                queued[static_cast<std::size_t>(id)] = 0;
-                if (generators.contains(id) && (face = firstUnit(generators.chain(id))) != nullptr) {
-                    coface = id;
-                    break;
-                }
-            }
-            if (coface < 0) {
-                // The chains lie in the pool in the order the build made them,
-                // not in id order: ask for them a few ids ahead.
-                while (position < n) {
-                    if (position + prefetchDistance < n)
-                        generators.prefetchChain(position + prefetchDistance);
-                    if (generators.contains(position) && (face = firstUnit(generators.chain(position))) != nullptr)
-                        break;
-                    ++position;
-                }
-                if (position == n)
-                    break;
-                coface = position++;
-            }
-            const int f = face->first, b = face->second;
-            for (const ChainEntry& y : faceCofaces.chain(f))
-                if (y.first != coface && y.first < position && !queued[static_cast<std::size_t>(y.first)]) {
-                    queued[static_cast<std::size_t>(y.first)] = 1;
-                    changedBefore.push_back(y.first);
-                    std::push_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
-                }
-            reducePair(q, coface, f, b);
-            if (count == std::numeric_limits<int>::max())
-                throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
-            ++count;
-        }
+        const int pairs = FirstFoundWalk(*this, q).run();
+        if (pairs > std::numeric_limits<int>::max() - count)
+            throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
+        count += pairs;
     }
     return count;
 }

@@ -135,6 +135,10 @@ private:
     std::vector<ChainEntry> mergeBuffer;
 
     class CellRecords;
+    class FirstFoundWalk;
+
+    // Drops id from the chain of every generator that chain lists.
+    static void eraseEverywhere(ChainMap& map, ChainRef chain, int id);
 };
 
 std::ostream& operator<<(std::ostream& os, const ReducibleFreeChainComplex& complex);

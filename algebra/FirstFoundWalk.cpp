@@ -1,0 +1,257 @@
+#include "algebra/FirstFoundWalk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+#include "algebra/CheckedArithmetic.h"
+
+namespace {
+
+constexpr int prefetchDistance = 16;
+
+bool isUnit(int coefficient) { return coefficient == 1 || coefficient == -1; }
+
+bool byId(const ChainEntry& a, const ChainEntry& b) { return a.first < b.first; }
+
+} // namespace
+
+ReducibleFreeChainComplex::FirstFoundWalk::FirstFoundWalk(ReducibleFreeChainComplex& complex, int q)
+    : complex(complex), q(q), generators(complex.boundaries.items[static_cast<std::size_t>(q)]),
+      faceCofaces(complex.coboundaries.items[static_cast<std::size_t>(q - 1)]), n(generators.idCount()),
+      faces(static_cast<std::size_t>(faceCofaces.idCount())), queued(static_cast<std::size_t>(n), 0),
+      parkStamp(static_cast<std::size_t>(n), 0), parkedHead(faces.size(), noNode), logging(complex.reductionLogEnabled)
+{
+    faceCofaces.clearChains();
+}
+
+int ReducibleFreeChainComplex::FirstFoundWalk::run()
+{
+    int count = 0;
+    for (;;) {
+        int coface = -1;
+        while (!changedBefore.empty()) {
+            std::pop_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
+            const int id = changedBefore.back();
+            changedBefore.pop_back();
+            queued[static_cast<std::size_t>(id)] = 0;
+            if (generators.contains(id) && read(id)) {
+                coface = id;
+                break;
+            }
+        }
+        if (coface < 0) {
+            // The chains lie in the pool in the order the build made them,
+            // not in id order: ask for them a few ids ahead.
+            while (position < n) {
+                if (position + prefetchDistance < n)
+                    generators.prefetchChain(position + prefetchDistance);
+                if (generators.contains(position) && read(position))
+                    break;
+                ++position;
+            }
+            if (position == n)
+                break;
+            coface = position++;
+        }
+        makePair(coface);
+        if (count == std::numeric_limits<int>::max())
+            throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
+        ++count;
+    }
+    finish();
+    return count;
+}
+
+bool ReducibleFreeChainComplex::FirstFoundWalk::read(int y)
+{
+    const ChainRef stored = generators.chain(y);
+    currentGenerator = y;
+    bool changed = false;
+    for (const ChainEntry& e : stored)
+        if (faces[static_cast<std::size_t>(e.first)].pair != PairRuns::none) {
+            changed = true;
+            break;
+        }
+    if (changed) {
+        bringUpToDate(stored);
+    } else {
+        current.assign(stored.begin(), stored.end());
+    }
+    // The unit of smallest face id; current is in increasing id only when
+    // nothing changed.
+    std::size_t unit = current.size();
+    for (std::size_t k = 0; k < current.size(); ++k)
+        if (isUnit(current[k].second) && (unit == current.size() || current[k].first < current[unit].first)) {
+            unit = k;
+            if (!changed)
+                break;
+        }
+    if (unit < current.size()) {
+        unitFace = unit;
+        return true;
+    }
+    if (changed) {
+        std::sort(current.begin(), current.end(), byId);
+        generators.assign(y, current.data(), current.size());
+    }
+    park(y);
+    return false;
+}
+
+inline void ReducibleFreeChainComplex::FirstFoundWalk::touch(int x, int coefficient)
+{
+    Face& face = faces[static_cast<std::size_t>(x)];
+    face.stamp = readStamp;
+    face.coefficient = coefficient;
+    touched.push_back(x);
+    if (face.pair != PairRuns::none) {
+        __builtin_prefetch(pairs.run(face.pair));
+        pending.push(face.pair);
+    }
+}
+
+void ReducibleFreeChainComplex::FirstFoundWalk::bringUpToDate(ChainRef stored)
+{
+    if (++readStamp == 0) {
+        for (Face& face : faces)
+            face.stamp = 0;
+        readStamp = 1;
+    }
+    touched.clear();
+    pending.clear();
+    for (const ChainEntry& e : stored)
+        touch(e.first, e.second);
+    // A pair's boundary holds no face of an earlier pair, so the pairs come
+    // in the order they were made and each is met once.
+    while (!pending.empty()) {
+        const ChainEntry* const run = pairs.run(pending.pop());
+        Face& pairFace = faces[static_cast<std::size_t>(run[0].first)];
+        const int g = pairFace.coefficient;
+        if (g == 0)
+            continue;
+        const std::size_t size = static_cast<std::size_t>(run[1].first);
+        if (logging)
+            logCoboundary[static_cast<std::size_t>(run[1].second)].push_back({currentGenerator, g});
+        complex.chainEntryUpdates += 2 * size + 1;
+        // The face's own coefficient becomes g - b g b = 0.
+        pairFace.coefficient = 0;
+        const ChainEntry* const first = run + PairRuns::header;
+        const ChainEntry* const last = first + size;
+        for (const ChainEntry* e = first; e != last; ++e)
+            __builtin_prefetch(&faces[static_cast<std::size_t>(e->first)]);
+        const int mu = checkedMul(-run[0].second, g);
+        for (const ChainEntry* e = first; e != last; ++e) {
+            Face& face = faces[static_cast<std::size_t>(e->first)];
+            if (face.stamp != readStamp)
+                touch(e->first, checkedMul(mu, e->second));
+            else
+                face.coefficient = checkedAddProduct(face.coefficient, mu, e->second);
+        }
+    }
+    current.clear();
+    for (int x : touched) {
+        const int v = faces[static_cast<std::size_t>(x)].coefficient;
+        if (v != 0)
+            current.push_back({x, v});
+    }
+}
+
+void ReducibleFreeChainComplex::FirstFoundWalk::park(int y)
+{
+    const ChainRef chain = generators.chain(y);
+    if (parked.size() + chain.size() > std::max<std::size_t>(parkedAfterCompaction * 2, std::size_t(1) << 20))
+        compactParked();
+    if (parked.size() + chain.size() >= noNode)
+        throw std::runtime_error("ReducibleFreeChainComplex: too many parked chain entries");
+    const std::uint32_t stamp = ++parkStamp[static_cast<std::size_t>(y)];
+    for (const ChainEntry& e : chain) {
+        std::uint32_t& head = parkedHead[static_cast<std::size_t>(e.first)];
+        parked.push_back({y, stamp, head});
+        head = static_cast<std::uint32_t>(parked.size() - 1);
+    }
+}
+
+// Drops the nodes of generators that are no longer parked as listed.
+void ReducibleFreeChainComplex::FirstFoundWalk::compactParked()
+{
+    std::vector<ParkedNode> kept;
+    for (std::uint32_t& faceHead : parkedHead) {
+        std::uint32_t head = noNode;
+        for (std::uint32_t node = faceHead; node != noNode; node = parked[node].next) {
+            const ParkedNode& p = parked[node];
+            if (p.stamp == parkStamp[static_cast<std::size_t>(p.generator)]) {
+                kept.push_back({p.generator, p.stamp, head});
+                head = static_cast<std::uint32_t>(kept.size() - 1);
+            }
+        }
+        faceHead = head;
+    }
+    parked.swap(kept);
+    parkedAfterCompaction = parked.size();
+}
+
+void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
+{
+    const std::size_t uq = static_cast<std::size_t>(q);
+    std::swap(current[0], current[unitFace]);
+    const int f = current[0].first, b = current[0].second;
+    const std::size_t nb = current.size();
+    for (const ChainEntry& x : current)
+        checkedMul(-b, x.second); // as the coboundary update would
+    if (logging) {
+        std::vector<ChainEntry> sorted(current);
+        std::sort(sorted.begin(), sorted.end(), byId);
+        Chain boundary;
+        for (const ChainEntry& x : sorted)
+            boundary.push_back({x.first, checkedMul(b, x.second)});
+        logRecord.push_back(complex.reductionLog.size());
+        logSign.push_back(b);
+        logCoboundary.emplace_back(1, ChainEntry{c, b});
+        complex.reductionLog.push_back({q, c, f, boundary, Chain()});
+    }
+    complex.chainEntryUpdates += nb - 1;
+    if (pairCount == std::numeric_limits<int>::max())
+        throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
+    faces[static_cast<std::size_t>(f)].pair = pairs.keep(current[0], pairCount++, current.data() + 1, nb - 1);
+
+    // The parked generators holding f change: the walk comes back to them.
+    for (std::uint32_t node = parkedHead[static_cast<std::size_t>(f)]; node != noNode;) {
+        const ParkedNode& p = parked[node];
+        std::uint32_t& stamp = parkStamp[static_cast<std::size_t>(p.generator)];
+        if (p.stamp == stamp) {
+            ++stamp;
+            queued[static_cast<std::size_t>(p.generator)] = 1;
+            changedBefore.push_back(p.generator);
+            std::push_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
+        }
+        node = p.next;
+    }
+    parkedHead[static_cast<std::size_t>(f)] = noNode;
+    ++parkStamp[static_cast<std::size_t>(c)];
+
+    if (q < complex.top())
+        eraseEverywhere(complex.boundaries.items[uq + 1], complex.coboundaries.items[uq].chain(c), c);
+    if (q > 1)
+        eraseEverywhere(complex.coboundaries.items[uq - 2], complex.boundaries.items[uq - 1].chain(f), f);
+    generators.erase(c);
+    complex.boundaries.items[uq - 1].erase(f);
+    complex.coboundaries.items[uq].erase(c);
+    faceCofaces.erase(f);
+}
+
+void ReducibleFreeChainComplex::FirstFoundWalk::finish()
+{
+    faceCofaces.setMirrorOf(generators);
+    for (std::size_t k = 0; k < logRecord.size(); ++k) {
+        std::vector<ChainEntry>& entries = logCoboundary[k];
+        std::sort(entries.begin(), entries.end(), byId);
+        const int b = logSign[k];
+        Chain coboundary;
+        for (const ChainEntry& y : entries)
+            coboundary.push_back({y.first, checkedMul(b, y.second)});
+        complex.reductionLog[logRecord[k]].faceCoboundary = coboundary;
+    }
+}
