@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int prefetchDistance = 16;
+constexpr std::size_t smallestFlush = std::size_t(1) << 22;
 
 bool isUnit(int coefficient) { return coefficient == 1 || coefficient == -1; }
 
@@ -25,6 +26,10 @@ ReducibleFreeChainComplex::FirstFoundWalk::FirstFoundWalk(ReducibleFreeChainComp
       parkStamp(static_cast<std::size_t>(n), 0), parkedHead(faces.size(), noNode), logging(complex.reductionLogEnabled)
 {
     faceCofaces.clearChains();
+    std::size_t entries = 0;
+    for (const auto& y : generators)
+        entries += y.second.size();
+    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries));
 }
 
 int ReducibleFreeChainComplex::FirstFoundWalk::run()
@@ -69,12 +74,9 @@ bool ReducibleFreeChainComplex::FirstFoundWalk::read(int y)
 {
     const ChainRef stored = generators.chain(y);
     currentGenerator = y;
-    bool changed = false;
-    for (const ChainEntry& e : stored)
-        if (faces[static_cast<std::size_t>(e.first)].pair != PairRuns::none) {
-            changed = true;
-            break;
-        }
+    const bool changed = holdsPairFace(stored);
+    ++complex.walkFigures.reads;
+    complex.walkFigures.broughtUpToDate += changed;
     if (changed) {
         bringUpToDate(stored);
     } else {
@@ -130,9 +132,13 @@ void ReducibleFreeChainComplex::FirstFoundWalk::bringUpToDate(ChainRef stored)
         const ChainEntry* const run = pairs.run(pending.pop());
         Face& pairFace = faces[static_cast<std::size_t>(run[0].first)];
         const int g = pairFace.coefficient;
-        if (g == 0)
+        if (g == 0) {
+            ++complex.walkFigures.pairsPassed;
             continue;
+        }
         const std::size_t size = static_cast<std::size_t>(run[1].first);
+        ++complex.walkFigures.pairsApplied;
+        complex.walkFigures.entriesApplied += size;
         if (logging)
             logCoboundary[static_cast<std::size_t>(run[1].second)].push_back({currentGenerator, g});
         complex.chainEntryUpdates += 2 * size + 1;
@@ -151,12 +157,42 @@ void ReducibleFreeChainComplex::FirstFoundWalk::bringUpToDate(ChainRef stored)
                 face.coefficient = checkedAddProduct(face.coefficient, mu, e->second);
         }
     }
+    complex.walkFigures.entriesGathered += touched.size();
     current.clear();
     for (int x : touched) {
         const int v = faces[static_cast<std::size_t>(x)].coefficient;
         if (v != 0)
             current.push_back({x, v});
     }
+}
+
+bool ReducibleFreeChainComplex::FirstFoundWalk::holdsPairFace(ChainRef chain) const
+{
+    for (const ChainEntry& e : chain)
+        if (faces[static_cast<std::size_t>(e.first)].pair != PairRuns::none)
+            return true;
+    return false;
+}
+
+void ReducibleFreeChainComplex::FirstFoundWalk::flush()
+{
+    ++complex.walkFigures.flushes;
+    std::size_t entries = 0;
+    for (int y = generators.nextPresent(0); y < n; y = generators.nextPresent(y + 1)) {
+        const ChainRef stored = generators.chain(y);
+        if (holdsPairFace(stored)) {
+            currentGenerator = y;
+            bringUpToDate(stored);
+            std::sort(current.begin(), current.end(), byId);
+            generators.assign(y, current.data(), current.size());
+        }
+        entries += generators.chain(y).size();
+    }
+    for (int f : pairFaces)
+        faces[static_cast<std::size_t>(f)].pair = PairRuns::none;
+    pairFaces.clear();
+    pairs.clear();
+    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries));
 }
 
 void ReducibleFreeChainComplex::FirstFoundWalk::park(int y)
@@ -216,6 +252,7 @@ void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
     if (pairCount == std::numeric_limits<int>::max())
         throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
     faces[static_cast<std::size_t>(f)].pair = pairs.keep(current[0], pairCount++, current.data() + 1, nb - 1);
+    pairFaces.push_back(f);
 
     // The parked generators holding f change: the walk comes back to them.
     for (std::uint32_t node = parkedHead[static_cast<std::size_t>(f)]; node != noNode;) {
@@ -240,6 +277,8 @@ void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
     complex.boundaries.items[uq - 1].erase(f);
     complex.coboundaries.items[uq].erase(c);
     faceCofaces.erase(f);
+    if (pairs.entries() > flushAt)
+        flush();
 }
 
 void ReducibleFreeChainComplex::FirstFoundWalk::finish()

@@ -57,6 +57,10 @@ private:
     void park(int y);
     void compactParked();
     void makePair(int c);
+    bool holdsPairFace(ChainRef chain) const;
+    // Brings every boundary up to date, so that no pair's boundary is
+    // needed any more, and frees them.
+    void flush();
     void finish();
 
     ReducibleFreeChainComplex& complex;
@@ -75,6 +79,11 @@ private:
 
     PairRuns pairs;
     int pairCount = 0;
+    std::vector<int> pairFaces; // the faces of the pairs kept in `pairs`
+    // The pairs' boundaries may grow to the size of the boundaries of
+    // dimension q before they are flushed, so the walk needs at most twice
+    // the memory of the boundaries as they would be if brought up to date.
+    std::size_t flushAt = 0;
 
     std::vector<int> changedBefore; // a min-heap of ids
     std::vector<char> queued;

@@ -111,8 +111,24 @@ public:
     OwnedVector<ChainMap, ReducibleFreeChainComplex> coboundaries;
     bool reductionLogEnabled = false;
     std::vector<ReductionRecord> reductionLog;
-    // Chain entries merged by the reductions so far (benchmark figure).
+    // Chain entries merged by the reductions so far, counted as if every
+    // pair changed its neighbours' chains at once (benchmark figure).
     std::uint64_t chainEntryUpdates = 0;
+    // What the first-found walks did (benchmark figures).
+    struct WalkFigures {
+        std::uint64_t reads = 0;
+        std::uint64_t broughtUpToDate = 0; // reads that applied pairs
+        std::uint64_t pairsApplied = 0;
+        std::uint64_t pairsPassed = 0; // queued, but their face had cancelled
+        std::uint64_t entriesApplied = 0;
+        std::uint64_t entriesGathered = 0; // faces touched, read back once per read
+        std::uint64_t flushes = 0;
+    };
+    WalkFigures walkFigures;
+    // The first-found walk frees the boundaries of its pairs once they
+    // outgrow the boundaries of their dimension (and 2^22 entries), or this
+    // many entries (tests make it small).
+    std::size_t pairBoundaryCeiling = std::numeric_limits<std::size_t>::max();
 
 private:
     // The one body of the constructors: fill, or free everything and turn a

@@ -34,6 +34,18 @@ int run(const char* file)
     const double updates = static_cast<double>(complex().chainEntryUpdates);
     std::printf("build %.3f s, %d pairs in %.3f s, %.0f chain-entry updates, %.2f ns per update\n", build, pairs,
                 reduce, updates, updates > 0 ? 1e9 * reduce / updates : 0.0);
+    // The walk makes no coboundary update: those chains are rebuilt at the
+    // end of each dimension. A boundary's updates are its pairs' entries,
+    // added once each, and one read-back of the faces touched.
+    const ReducibleFreeChainComplex::WalkFigures& w = complex().walkFigures;
+    const double applied = static_cast<double>(w.entriesApplied);
+    std::printf("walk: %llu reads (%llu brought up to date), %llu pairs applied and %llu passed over, %.0f entries "
+                "applied (%.2f ns each), %.2f faces read back per entry, %llu flushes\n",
+                static_cast<unsigned long long>(w.reads), static_cast<unsigned long long>(w.broughtUpToDate),
+                static_cast<unsigned long long>(w.pairsApplied), static_cast<unsigned long long>(w.pairsPassed),
+                applied, applied > 0 ? 1e9 * reduce / applied : 0.0,
+                applied > 0 ? static_cast<double>(w.entriesGathered) / applied : 0.0,
+                static_cast<unsigned long long>(w.flushes));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // stage) and of small closed and not closed sets (built from a set).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -22,10 +23,17 @@ struct Strategy {
     const char* name;
     int (ReducibleFreeChainComplex::*flat)();
     int (MapComplex::*reference)();
+    // The first-found walk frees its pairs' boundaries once they hold more
+    // entries than this.
+    std::size_t pairBoundaryCeiling = std::numeric_limits<std::size_t>::max();
 };
 
 const Strategy strategies[] = {
     {"first found", &ReducibleFreeChainComplex::reduceFirstFound, &MapComplex::reduceFirstFound},
+    {"first found, freeing the pairs' boundaries after every pair", &ReducibleFreeChainComplex::reduceFirstFound,
+     &MapComplex::reduceFirstFound, 0},
+    {"first found, freeing the pairs' boundaries now and then", &ReducibleFreeChainComplex::reduceFirstFound,
+     &MapComplex::reduceFirstFound, 100},
     {"by measure", &ReducibleFreeChainComplex::reduceByMeasure, &MapComplex::reduceByMeasure},
     {"by measure per dimension", &ReducibleFreeChainComplex::reduceByMeasurePerDim, &MapComplex::reduceByMeasurePerDim},
 };
@@ -51,6 +59,7 @@ int expectSameReductions(BuildFlat buildFlat, const Source& cells)
         MapComplex reference(cells);
         expectSameChains(flat(), reference);
         flat().reductionLogEnabled = true;
+        flat().pairBoundaryCeiling = s.pairBoundaryCeiling;
         const int n = (flat().*s.flat)();
         EXPECT_EQ(n, (reference.*s.reference)());
         std::vector<MapComplex::Pair> pairs;
