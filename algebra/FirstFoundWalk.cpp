@@ -22,14 +22,19 @@ bool byId(const ChainEntry& a, const ChainEntry& b) { return a.first < b.first; 
 ReducibleFreeChainComplex::FirstFoundWalk::FirstFoundWalk(ReducibleFreeChainComplex& complex, int q)
     : complex(complex), q(q), generators(complex.boundaries.items[static_cast<std::size_t>(q)]),
       faceCofaces(complex.coboundaries.items[static_cast<std::size_t>(q - 1)]), n(generators.idCount()),
-      faces(static_cast<std::size_t>(faceCofaces.idCount())), queued(static_cast<std::size_t>(n), 0),
-      parkStamp(static_cast<std::size_t>(n), 0), parkedHead(faces.size(), noNode), logging(complex.reductionLogEnabled)
+      logging(complex.reductionLogEnabled)
 {
+    // The stale coboundaries go before the walk's own arrays come.
     faceCofaces.clearChains();
+    const std::size_t faceCount = static_cast<std::size_t>(faceCofaces.idCount());
+    faces.resize(faceCount);
+    parkedHead.assign(faceCount, noNode);
+    queued.assign(static_cast<std::size_t>(n), 0);
+    parkStamp.assign(static_cast<std::size_t>(n), 0);
     std::size_t entries = 0;
     for (const auto& y : generators)
         entries += y.second.size();
-    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries));
+    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 2));
 }
 
 int ReducibleFreeChainComplex::FirstFoundWalk::run()
@@ -106,22 +111,17 @@ bool ReducibleFreeChainComplex::FirstFoundWalk::read(int y)
 inline void ReducibleFreeChainComplex::FirstFoundWalk::touch(int x, int coefficient)
 {
     Face& face = faces[static_cast<std::size_t>(x)];
-    face.stamp = readStamp;
     face.coefficient = coefficient;
     touched.push_back(x);
     if (face.pair != PairRuns::none) {
         __builtin_prefetch(pairs.run(face.pair));
         pending.push(face.pair);
     }
+    face.pair |= touchedBit;
 }
 
 void ReducibleFreeChainComplex::FirstFoundWalk::bringUpToDate(ChainRef stored)
 {
-    if (++readStamp == 0) {
-        for (Face& face : faces)
-            face.stamp = 0;
-        readStamp = 1;
-    }
     touched.clear();
     pending.clear();
     for (const ChainEntry& e : stored)
@@ -151,7 +151,7 @@ void ReducibleFreeChainComplex::FirstFoundWalk::bringUpToDate(ChainRef stored)
         const int mu = checkedMul(-run[0].second, g);
         for (const ChainEntry* e = first; e != last; ++e) {
             Face& face = faces[static_cast<std::size_t>(e->first)];
-            if (face.stamp != readStamp)
+            if ((face.pair & touchedBit) == 0)
                 touch(e->first, checkedMul(mu, e->second));
             else
                 face.coefficient = checkedAddProduct(face.coefficient, mu, e->second);
@@ -160,9 +160,10 @@ void ReducibleFreeChainComplex::FirstFoundWalk::bringUpToDate(ChainRef stored)
     complex.walkFigures.entriesGathered += touched.size();
     current.clear();
     for (int x : touched) {
-        const int v = faces[static_cast<std::size_t>(x)].coefficient;
-        if (v != 0)
-            current.push_back({x, v});
+        Face& face = faces[static_cast<std::size_t>(x)];
+        face.pair &= ~touchedBit;
+        if (face.coefficient != 0)
+            current.push_back({x, face.coefficient});
     }
 }
 
@@ -192,7 +193,7 @@ void ReducibleFreeChainComplex::FirstFoundWalk::flush()
         faces[static_cast<std::size_t>(f)].pair = PairRuns::none;
     pairFaces.clear();
     pairs.clear();
-    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries));
+    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 2));
 }
 
 void ReducibleFreeChainComplex::FirstFoundWalk::park(int y)
@@ -277,12 +278,19 @@ void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
     complex.boundaries.items[uq - 1].erase(f);
     complex.coboundaries.items[uq].erase(c);
     faceCofaces.erase(f);
-    if (pairs.entries() > flushAt)
+    if (pairs.entries() > flushAt || pairs.full())
         flush();
 }
 
 void ReducibleFreeChainComplex::FirstFoundWalk::finish()
 {
+    // The walk's arrays go before the coboundaries come back.
+    pairs.clear();
+    std::vector<Face>().swap(faces);
+    std::vector<std::uint32_t>().swap(parkedHead);
+    std::vector<ParkedNode>().swap(parked);
+    std::vector<char>().swap(queued);
+    std::vector<std::uint32_t>().swap(parkStamp);
     faceCofaces.setMirrorOf(generators);
     for (std::size_t k = 0; k < logRecord.size(); ++k) {
         std::vector<ChainEntry>& entries = logCoboundary[k];

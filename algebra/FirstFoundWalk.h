@@ -11,13 +11,17 @@
 // the order they were made, each one whose face the boundary then holds.
 // That is the same arithmetic as applying them at once, so every chain and
 // every pair are those of reducePair. The coboundaries of dimension q - 1
-// are only read for the faces of the pairs; they are dropped at the start
-// and rebuilt at the end as the mirror of the boundaries left.
+// would only give the generators a pair changes; they are dropped at the
+// start and rebuilt at the end as the mirror of the boundaries left. When
+// the pairs' boundaries outgrow half the boundaries of dimension q, every
+// boundary is brought up to date and they are freed, so the walk needs
+// less memory than the two directions kept up to date.
 //
 // Invariants between two reads: a generator below `position` that is not
 // waiting in `changedBefore` is parked: its stored boundary is up to date
-// and holds no unit, and `parked` lists it under each of its faces. A
-// generator from `position` on has its boundary as the walk found it.
+// and holds no unit, and `parked` lists it under each of its faces. Any
+// other generator's stored boundary is up to date but for the pairs kept
+// in `pairs`, and a face of a pair there is in no parked boundary.
 #include <cstdint>
 #include <vector>
 
@@ -33,12 +37,13 @@ public:
 
 private:
     static constexpr std::uint32_t noNode = 0xffffffffu;
-    // Per face id: the accumulator of the boundary being read and the key
-    // of the pair that took the face.
+    static constexpr std::uint32_t touchedBit = 0x80000000u;
+    // Per face id: the accumulator of the boundary being read, and the key
+    // of the pair that took the face (PairRuns::none if none) with
+    // touchedBit set while the read has touched the face.
     struct Face {
         int coefficient = 0;
-        std::uint32_t stamp = 0; // the read that last touched coefficient
-        std::uint64_t pair = PairRuns::none;
+        std::uint32_t pair = PairRuns::none;
     };
     // A parked generator listed under a face; stale once the generator's
     // park stamp has moved on.
@@ -71,19 +76,15 @@ private:
     int position = 0;
 
     std::vector<Face> faces;
-    std::uint32_t readStamp = 0;
     std::vector<int> touched;
-    RadixHeap<std::uint64_t> pending; // pair keys
+    RadixHeap<std::uint32_t> pending; // pair keys
     std::vector<ChainEntry> current;
     std::size_t unitFace = 0; // index in current
 
     PairRuns pairs;
     int pairCount = 0;
     std::vector<int> pairFaces; // the faces of the pairs kept in `pairs`
-    // The pairs' boundaries may grow to the size of the boundaries of
-    // dimension q before they are flushed, so the walk needs at most twice
-    // the memory of the boundaries as they would be if brought up to date.
-    std::size_t flushAt = 0;
+    std::size_t flushAt = 0; // entries of `pairs`
 
     std::vector<int> changedBefore; // a min-heap of ids
     std::vector<char> queued;

@@ -87,11 +87,11 @@ public:
     // c's boundary, coefficient +1 or -1), correcting the chains around them.
     // Cost: one merge per neighbour over the part of its chain between the
     // addend's first and last ids; (|bd c| - 1) * |cobd f| + (|cobd f| - 1) *
-    // |bd c| entry updates per pair, about 12 ns each on 4-D volumes, where
-    // the faces' coboundaries grow to hundreds of entries, and about 250 ns
-    // per pair on 3-D ones (bench/algebra.sh); no allocation once the pools
-    // have grown.
+    // |bd c| entry updates per pair; no allocation once the pools have grown.
+    // The measure-driven strategies use it.
     void reducePair(int q, ChainMap::const_iterator cofaceIt, ChainRef::iterator faceIt);
+    // The same pairs as reducePair on the first unit entry in increasing
+    // coface and face id, again and again, would take; see FirstFoundWalk.
     int reduceFirstFound();
     int reduceByMeasure();
     int reduceByMeasurePerDim();
@@ -126,8 +126,8 @@ public:
     };
     WalkFigures walkFigures;
     // The first-found walk frees the boundaries of its pairs once they
-    // outgrow the boundaries of their dimension (and 2^22 entries), or this
-    // many entries (tests make it small).
+    // outgrow half the boundaries of their dimension (and 2^22 entries), or
+    // this many entries (tests make it small).
     std::size_t pairBoundaryCeiling = std::numeric_limits<std::size_t>::max();
 
 private:

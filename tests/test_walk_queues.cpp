@@ -1,7 +1,7 @@
 // The two stores of the first-found walk on their own: the radix heap
 // against a binary heap on walks whose pops never decrease, and the pairs'
 // boundaries, whose keys must grow with the order of the pairs across
-// blocks and frees.
+// blocks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,42 +75,60 @@ TEST(RadixHeap, ClearAllowsSmallerKeysAgain)
     EXPECT_TRUE(heap.empty());
 }
 
-TEST(PairRuns, KeysGrowWithThePairsAcrossBlocksAndFrees)
+TEST(PairRuns, KeysGrowWithThePairsAcrossBlocks)
 {
     PairRuns runs(8); // blocks of 8 entries: most runs start a new one
     std::mt19937 rng(11);
-    std::uint64_t lastKey = 0;
-    int index = 0;
     for (int clearing = 0; clearing < 3; ++clearing) {
-        std::vector<std::uint64_t> keys;
+        SCOPED_TRACE(::testing::Message() << "after " << clearing << " clears");
+        std::vector<std::uint32_t> keys;
         std::vector<std::vector<ChainEntry>> kept;
-        for (int k = 0; k < 50; ++k, ++index) {
+        for (int k = 0; k < 50; ++k) {
             // Sizes 0 to 12: runs that fit a block's rest, fill it exactly,
             // or are longer than a whole block.
             std::vector<ChainEntry> entries;
             const int size = static_cast<int>(rng() % 13);
             for (int e = 0; e < size; ++e)
                 entries.push_back({static_cast<int>(rng() % 1000), static_cast<int>(rng() % 7) - 3});
-            const ChainEntry face{index * 3, k % 2 == 0 ? 1 : -1};
-            const std::uint64_t key = runs.keep(face, index, entries.data(), entries.size());
-            if (index > 0) {
-                EXPECT_GT(key, lastKey) << "pair " << index;
+            const std::uint32_t key = runs.keep({k * 3, k % 2 == 0 ? 1 : -1}, k, entries.data(), entries.size());
+            if (k > 0) {
+                EXPECT_GT(key, keys.back()) << "pair " << k;
             }
-            lastKey = key;
+            EXPECT_NE(key, PairRuns::none);
             keys.push_back(key);
             kept.push_back(entries);
         }
         // Every run reads back as kept, after later runs filled new blocks.
         for (std::size_t k = 0; k < keys.size(); ++k) {
             const ChainEntry* run = runs.run(keys[k]);
-            const int pairIndex = clearing * 50 + static_cast<int>(k);
-            EXPECT_EQ(run[0], (ChainEntry{pairIndex * 3, k % 2 == 0 ? 1 : -1}));
-            EXPECT_EQ(run[1], (ChainEntry{static_cast<int>(kept[k].size()), pairIndex}));
+            const int index = static_cast<int>(k);
+            EXPECT_EQ(run[0], (ChainEntry{index * 3, k % 2 == 0 ? 1 : -1}));
+            EXPECT_EQ(run[1], (ChainEntry{static_cast<int>(kept[k].size()), index}));
             EXPECT_EQ(std::vector<ChainEntry>(run + PairRuns::header, run + PairRuns::header + kept[k].size()), kept[k]);
         }
         runs.clear();
         EXPECT_EQ(runs.entries(), 0u);
     }
+}
+
+// Block numbers run out before a key could reach PairRuns::none.
+TEST(PairRuns, FullBeforeTheKeysRunOut)
+{
+    PairRuns runs(1); // every run takes a block of its own
+    const ChainEntry entry{5, 1};
+    std::uint32_t last = 0;
+    int kept = 0;
+    while (!runs.full()) {
+        last = runs.keep({0, 1}, kept++, &entry, 1);
+    }
+    EXPECT_EQ(kept, static_cast<int>(PairRuns::none >> PairRuns::offsetBits) - 1);
+    EXPECT_LT(last, PairRuns::none);
+    // The one run still allowed when full() turns true fits as well.
+    EXPECT_LT(runs.keep({0, 1}, kept, &entry, 1), PairRuns::none);
+    EXPECT_EQ(runs.run(last)[PairRuns::header], entry);
+    runs.clear();
+    EXPECT_FALSE(runs.full());
+    EXPECT_EQ(runs.keep({0, 1}, 0, &entry, 1), 0u);
 }
 
 } // namespace
