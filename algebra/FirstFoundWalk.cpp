@@ -199,7 +199,9 @@ void ReducibleFreeChainComplex::FirstFoundWalk::flush()
 void ReducibleFreeChainComplex::FirstFoundWalk::park(int y)
 {
     const ChainRef chain = generators.chain(y);
-    if (parked.size() + chain.size() > std::max<std::size_t>(parkedAfterCompaction * 2, std::size_t(1) << 20))
+    // A compaction walks every face's list: worth it once the stale nodes
+    // outnumber the faces and the nodes kept.
+    if (parked.size() + chain.size() > std::max(parkedAfterCompaction * 2, parkedHead.size()))
         compactParked();
     if (parked.size() + chain.size() >= noNode)
         throw std::runtime_error("ReducibleFreeChainComplex: too many parked chain entries");
