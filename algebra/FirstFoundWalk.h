@@ -84,7 +84,7 @@ private:
     PairRuns pairs;
     int pairCount = 0;
     std::vector<int> pairFaces; // the faces of the pairs kept in `pairs`
-    std::size_t flushAt = 0; // entries of `pairs`
+    std::size_t flushAt = 0;    // entries of `pairs`
 
     std::vector<int> changedBefore; // a min-heap of ids
     std::vector<char> queued;

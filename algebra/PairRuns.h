@@ -21,10 +21,7 @@ public:
 
     // Blocks of blockEntries (at most largestBlock); a run longer than that
     // gets a block of its own.
-    explicit PairRuns(std::size_t blockEntries = largestBlock)
-        : blockEntries_(std::min(blockEntries, largestBlock))
-    {
-    }
+    explicit PairRuns(std::size_t blockEntries = largestBlock) : blockEntries_(std::min(blockEntries, largestBlock)) {}
 
     // Whether the next run may need a block number that no key can hold:
     // time to clear.

@@ -104,7 +104,8 @@ TEST(PairRuns, KeysGrowWithThePairsAcrossBlocks)
             const int index = static_cast<int>(k);
             EXPECT_EQ(run[0], (ChainEntry{index * 3, k % 2 == 0 ? 1 : -1}));
             EXPECT_EQ(run[1], (ChainEntry{static_cast<int>(kept[k].size()), index}));
-            EXPECT_EQ(std::vector<ChainEntry>(run + PairRuns::header, run + PairRuns::header + kept[k].size()), kept[k]);
+            EXPECT_EQ(std::vector<ChainEntry>(run + PairRuns::header, run + PairRuns::header + kept[k].size()),
+                      kept[k]);
         }
         runs.clear();
         EXPECT_EQ(runs.entries(), 0u);
