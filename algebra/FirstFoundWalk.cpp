@@ -29,7 +29,6 @@ ReducibleFreeChainComplex::FirstFoundWalk::FirstFoundWalk(ReducibleFreeChainComp
     const std::size_t faceCount = static_cast<std::size_t>(faceCofaces.idCount());
     faces.resize(faceCount);
     parkedHead.assign(faceCount, noNode);
-    queued.assign(static_cast<std::size_t>(n), 0);
     parkStamp.assign(static_cast<std::size_t>(n), 0);
     std::size_t entries = 0;
     for (const auto& y : generators)
@@ -39,14 +38,12 @@ ReducibleFreeChainComplex::FirstFoundWalk::FirstFoundWalk(ReducibleFreeChainComp
 
 int ReducibleFreeChainComplex::FirstFoundWalk::run()
 {
-    int count = 0;
     for (;;) {
         int coface = -1;
         while (!changedBefore.empty()) {
             std::pop_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
             const int id = changedBefore.back();
             changedBefore.pop_back();
-            queued[static_cast<std::size_t>(id)] = 0;
             if (generators.contains(id) && read(id)) {
                 coface = id;
                 break;
@@ -67,12 +64,9 @@ int ReducibleFreeChainComplex::FirstFoundWalk::run()
             coface = position++;
         }
         makePair(coface);
-        if (count == std::numeric_limits<int>::max())
-            throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
-        ++count;
     }
     finish();
-    return count;
+    return pairCount;
 }
 
 bool ReducibleFreeChainComplex::FirstFoundWalk::read(int y)
@@ -238,8 +232,10 @@ void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
     std::swap(current[0], current[unitFace]);
     const int f = current[0].first, b = current[0].second;
     const std::size_t nb = current.size();
+    // The coboundary update that the walk leaves out computes -b a_x: it
+    // refuses the same overflow.
     for (const ChainEntry& x : current)
-        checkedMul(-b, x.second); // as the coboundary update would
+        checkedMul(-b, x.second);
     if (logging) {
         std::vector<ChainEntry> sorted(current);
         std::sort(sorted.begin(), sorted.end(), byId);
@@ -262,8 +258,7 @@ void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
         const ParkedNode& p = parked[node];
         std::uint32_t& stamp = parkStamp[static_cast<std::size_t>(p.generator)];
         if (p.stamp == stamp) {
-            ++stamp;
-            queued[static_cast<std::size_t>(p.generator)] = 1;
+            ++stamp; // listed once, until parked again
             changedBefore.push_back(p.generator);
             std::push_heap(changedBefore.begin(), changedBefore.end(), std::greater<int>());
         }
@@ -291,7 +286,6 @@ void ReducibleFreeChainComplex::FirstFoundWalk::finish()
     std::vector<Face>().swap(faces);
     std::vector<std::uint32_t>().swap(parkedHead);
     std::vector<ParkedNode>().swap(parked);
-    std::vector<char>().swap(queued);
     std::vector<std::uint32_t>().swap(parkStamp);
     faceCofaces.setMirrorOf(generators);
     for (std::size_t k = 0; k < logRecord.size(); ++k) {

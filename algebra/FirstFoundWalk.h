@@ -87,8 +87,7 @@ private:
     std::size_t flushAt = 0;    // entries of `pairs`
 
     std::vector<int> changedBefore; // a min-heap of ids
-    std::vector<char> queued;
-    std::vector<std::uint32_t> parkStamp;
+    std::vector<std::uint32_t> parkStamp; // moves on when parked, listed or paired
     std::vector<std::uint32_t> parkedHead; // per face id
     std::vector<ParkedNode> parked;
     std::size_t parkedAfterCompaction = 0;
