@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int prefetchDistance = 16;
-constexpr std::size_t smallestFlush = std::size_t(1) << 22;
+constexpr std::size_t smallestFlush = std::size_t(1) << 20;
 
 bool isUnit(int coefficient) { return coefficient == 1 || coefficient == -1; }
 
@@ -24,6 +24,13 @@ ReducibleFreeChainComplex::FirstFoundWalk::FirstFoundWalk(ReducibleFreeChainComp
       faceCofaces(complex.coboundaries.items[static_cast<std::size_t>(q - 1)]), n(generators.idCount()),
       logging(complex.reductionLogEnabled)
 {
+}
+
+// Until the first pair the chains are as built, the coboundaries exact and
+// the generators read so far hold no unit.
+void ReducibleFreeChainComplex::FirstFoundWalk::start(int firstCoface)
+{
+    started = true;
     // The stale coboundaries go before the walk's own arrays come.
     faceCofaces.clearChains();
     const std::size_t faceCount = static_cast<std::size_t>(faceCofaces.idCount());
@@ -31,9 +38,12 @@ ReducibleFreeChainComplex::FirstFoundWalk::FirstFoundWalk(ReducibleFreeChainComp
     parkedHead.assign(faceCount, noNode);
     parkStamp.assign(static_cast<std::size_t>(n), 0);
     std::size_t entries = 0;
-    for (const auto& y : generators)
-        entries += y.second.size();
-    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 2));
+    for (int y = generators.nextPresent(0); y < n; y = generators.nextPresent(y + 1)) {
+        entries += generators.chain(y).size();
+        if (y < firstCoface)
+            park(y);
+    }
+    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 4));
 }
 
 int ReducibleFreeChainComplex::FirstFoundWalk::run()
@@ -73,7 +83,7 @@ bool ReducibleFreeChainComplex::FirstFoundWalk::read(int y)
 {
     const ChainRef stored = generators.chain(y);
     currentGenerator = y;
-    const bool changed = holdsPairFace(stored);
+    const bool changed = started && holdsPairFace(stored);
     ++complex.walkFigures.reads;
     complex.walkFigures.broughtUpToDate += changed;
     if (changed) {
@@ -98,7 +108,8 @@ bool ReducibleFreeChainComplex::FirstFoundWalk::read(int y)
         std::sort(current.begin(), current.end(), byId);
         generators.assign(y, current.data(), current.size());
     }
-    park(y);
+    if (started)
+        park(y);
     return false;
 }
 
@@ -187,7 +198,7 @@ void ReducibleFreeChainComplex::FirstFoundWalk::flush()
         faces[static_cast<std::size_t>(f)].pair = PairRuns::none;
     pairFaces.clear();
     pairs.clear();
-    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 2));
+    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 4));
 }
 
 void ReducibleFreeChainComplex::FirstFoundWalk::park(int y)
@@ -228,6 +239,8 @@ void ReducibleFreeChainComplex::FirstFoundWalk::compactParked()
 
 void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
 {
+    if (!started)
+        start(c);
     const std::size_t uq = static_cast<std::size_t>(q);
     std::swap(current[0], current[unitFace]);
     const int f = current[0].first, b = current[0].second;
@@ -281,6 +294,8 @@ void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
 
 void ReducibleFreeChainComplex::FirstFoundWalk::finish()
 {
+    if (!started)
+        return;
     // The walk's arrays go before the coboundaries come back.
     pairs.clear();
     std::vector<Face>().swap(faces);

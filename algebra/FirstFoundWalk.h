@@ -12,16 +12,17 @@
 // That is the same arithmetic as applying them at once, so every chain and
 // every pair are those of reducePair. The coboundaries of dimension q - 1
 // would only give the generators a pair changes; they are dropped at the
-// start and rebuilt at the end as the mirror of the boundaries left. When
-// the pairs' boundaries outgrow half the boundaries of dimension q, every
-// boundary is brought up to date and they are freed, so the walk needs
-// less memory than the two directions kept up to date.
+// first pair and rebuilt at the end as the mirror of the boundaries left.
+// When the pairs' boundaries outgrow a quarter of the boundaries of
+// dimension q, every boundary is brought up to date and they are freed, so
+// the walk needs less memory than the two directions kept up to date.
 //
-// Invariants between two reads: a generator below `position` that is not
-// waiting in `changedBefore` is parked: its stored boundary is up to date
-// and holds no unit, and `parked` lists it under each of its faces. Any
-// other generator's stored boundary is up to date but for the pairs kept
-// in `pairs`, and a face of a pair there is in no parked boundary.
+// Invariants between two reads, from the first pair on (before it nothing
+// has changed and nothing is parked): a generator below `position` that is
+// not waiting in `changedBefore` is parked: its stored boundary is up to
+// date and holds no unit, and `parked` lists it under each of its faces.
+// Any other generator's stored boundary is up to date but for the pairs
+// kept in `pairs`, and a face of a pair there is in no parked boundary.
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,8 @@ private:
     // Brings the boundary of y up to date in `current`; true with
     // `unitFace` set when it holds a unit, otherwise y is parked.
     bool read(int y);
+    // Sets the walk up for its first pair, made on firstCoface.
+    void start(int firstCoface);
     // Applies the pairs made since y's last read to the stored boundary.
     void bringUpToDate(ChainRef stored);
     void touch(int x, int coefficient);
@@ -74,6 +77,7 @@ private:
     ChainMap& faceCofaces; // coboundaries of dimension q - 1
     const int n;
     int position = 0;
+    bool started = false;
 
     std::vector<Face> faces;
     std::vector<int> touched;
@@ -86,8 +90,8 @@ private:
     std::vector<int> pairFaces; // the faces of the pairs kept in `pairs`
     std::size_t flushAt = 0;    // entries of `pairs`
 
-    std::vector<int> changedBefore; // a min-heap of ids
-    std::vector<std::uint32_t> parkStamp; // moves on when parked, listed or paired
+    std::vector<int> changedBefore;        // a min-heap of ids
+    std::vector<std::uint32_t> parkStamp;  // moves on when parked, listed or paired
     std::vector<std::uint32_t> parkedHead; // per face id
     std::vector<ParkedNode> parked;
     std::size_t parkedAfterCompaction = 0;

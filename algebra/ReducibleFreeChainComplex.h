@@ -126,8 +126,8 @@ public:
     };
     WalkFigures walkFigures;
     // The first-found walk frees the boundaries of its pairs once they
-    // outgrow half the boundaries of their dimension (and 2^22 entries), or
-    // this many entries (tests make it small).
+    // outgrow a quarter of the boundaries of their dimension (and 2^20
+    // entries), or this many entries (tests make it small).
     std::size_t pairBoundaryCeiling = std::numeric_limits<std::size_t>::max();
 
 private:
