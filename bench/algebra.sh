@@ -3,7 +3,8 @@
 # volumes (every voxel kept with chance p): per input the median over RUNS
 # runs of each stage's time (wall seconds), of the whole run and of the peak
 # memory; for 4-D inputs also the number of chain-entry updates of the
-# reductions and the time per update (bench/algebra_updates.cpp, one run).
+# reductions, the time per update and what the first-found walk did
+# (bench/algebra_updates.cpp, one run).
 # usage: bench/algebra.sh [DIM:SIDE:P ...]    (RUNS=3 by default)
 # Without arguments: 4:40:0.3 4:40:0.6 3:256:0.6 3:256:0.3 2:4096:0.3 2:8192:0.5
 set -euo pipefail
