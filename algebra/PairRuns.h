@@ -6,7 +6,6 @@
 // the boundary.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,7 +38,7 @@ public:
         ChainEntry* run = blocks_.back().get() + used_;
         run[0] = face;
         run[1] = {static_cast<int>(count), index};
-        std::memcpy(static_cast<void*>(run + header), entries, count * sizeof(ChainEntry));
+        std::copy(entries, entries + count, run + header);
         const std::uint32_t key = static_cast<std::uint32_t>(((blocks_.size() - 1) << offsetBits) | used_);
         used_ += size;
         entries_ += size;
