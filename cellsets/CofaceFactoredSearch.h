@@ -54,6 +54,9 @@ public:
     using Grid = CellGrid<dim>;
     using Word = typename Grid::Word;
 
+    // Up to this many cells of the grid (16 MB) removals are kept by cell.
+    static constexpr std::int64_t maxDirectCells = std::int64_t(1) << 22;
+
     // directCells: the largest grid whose removals are kept by cell (the
     // tests take the table on small grids too).
     CofaceFactoredSearch(const Grid& grid, const CofaceKeyLayout<dim>& keys, std::int64_t directCells = maxDirectCells)
@@ -496,8 +499,6 @@ private:
     StampedTable<ListSlot> listIndex;
     StampedTable<Appended> appended; // emptied at every removal
     StampedTable<Seen> seen;         // emptied at every removal
-    // Up to this many cells of the grid (16 MB) removals are kept by cell.
-    static constexpr std::int64_t maxDirectCells = std::int64_t(1) << 22;
     std::vector<std::uint32_t> removedAtCell;
     std::vector<Word> removedBits;          // else these cells' bits, as in the grid
     std::vector<std::int64_t> removedCells; // where either is not 0

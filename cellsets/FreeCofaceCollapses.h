@@ -281,7 +281,7 @@ public:
 };
 
 // The default hands the queue over at this many keys per set cell: the
-// boundary of the unit 10-cube stays below it (8 at its peak), where the
+// boundary of the unit 10-cube stays below it (11.3 at its peak), where the
 // keys are as fast, and the 11- and 12-cube's go past it (bench/highdim.sh).
 inline constexpr std::int64_t handOffPerCell = 12;
 

@@ -411,7 +411,8 @@ void checkFactoredSearch(const std::vector<int>& widths, const CellList& cells, 
         if constexpr (first == CofaceSearchPath::factored) {
             // For the node search alone, handOff 1 keeps the removals in the
             // table of large grids.
-            CofaceFactoredSearch<dim, std::uint64_t> search(g, keys, handOff == 1 ? 0 : std::int64_t(1) << 22);
+            using Search = CofaceFactoredSearch<dim, std::uint64_t>;
+            Search search(g, keys, handOff == 1 ? 0 : Search::maxDirectCells);
             search.log = &log;
             count = s->sweepVertices(g, search);
         } else {
