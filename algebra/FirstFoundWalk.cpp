@@ -43,11 +43,17 @@ void ReducibleFreeChainComplex::FirstFoundWalk::start(int firstCoface)
         if (y < firstCoface)
             park(y);
     }
-    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 4));
+    setFlushAt(entries);
+}
+
+void ReducibleFreeChainComplex::FirstFoundWalk::setFlushAt(std::size_t boundaryEntries)
+{
+    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, boundaryEntries / 4));
 }
 
 int ReducibleFreeChainComplex::FirstFoundWalk::run()
 {
+    const WalkFigures before = complex.walkFigures;
     for (;;) {
         int coface = -1;
         while (!changedBefore.empty()) {
@@ -75,6 +81,11 @@ int ReducibleFreeChainComplex::FirstFoundWalk::run()
         }
         makePair(coface);
     }
+    // Each boundary a pair changed would have taken the pair's boundary, and
+    // each of the pair's other faces that boundary's entry.
+    const WalkFigures& after = complex.walkFigures;
+    complex.chainEntryUpdates +=
+        2 * (after.entriesApplied - before.entriesApplied) + (after.pairsApplied - before.pairsApplied);
     finish();
     return pairCount;
 }
@@ -86,25 +97,24 @@ bool ReducibleFreeChainComplex::FirstFoundWalk::read(int y)
     const bool changed = started && holdsPairFace(stored);
     ++complex.walkFigures.reads;
     complex.walkFigures.broughtUpToDate += changed;
-    if (changed) {
-        bringUpToDate(stored);
-    } else {
-        current.assign(stored.begin(), stored.end());
-    }
-    // The unit of smallest face id; current is in increasing id only when
-    // nothing changed.
-    std::size_t unit = current.size();
-    for (std::size_t k = 0; k < current.size(); ++k)
-        if (isUnit(current[k].second) && (unit == current.size() || current[k].first < current[unit].first)) {
-            unit = k;
-            if (!changed)
-                break;
+    if (!changed) {
+        const ChainEntry* const unit = firstUnit(stored);
+        if (unit != nullptr) {
+            current.assign(stored.begin(), stored.end());
+            unitFace = static_cast<std::size_t>(unit - stored.begin());
+            return true;
         }
-    if (unit < current.size()) {
-        unitFace = unit;
-        return true;
-    }
-    if (changed) {
+    } else {
+        bringUpToDate(stored);
+        // current is in no order: the unit of smallest face id.
+        std::size_t unit = current.size();
+        for (std::size_t k = 0; k < current.size(); ++k)
+            if (isUnit(current[k].second) && (unit == current.size() || current[k].first < current[unit].first))
+                unit = k;
+        if (unit < current.size()) {
+            unitFace = unit;
+            return true;
+        }
         std::sort(current.begin(), current.end(), byId);
         generators.assign(y, current.data(), current.size());
     }
@@ -146,7 +156,6 @@ void ReducibleFreeChainComplex::FirstFoundWalk::bringUpToDate(ChainRef stored)
         complex.walkFigures.entriesApplied += size;
         if (logging)
             logCoboundary[static_cast<std::size_t>(run[1].second)].push_back({currentGenerator, g});
-        complex.chainEntryUpdates += 2 * size + 1;
         // The face's own coefficient becomes g - b g b = 0.
         pairFace.coefficient = 0;
         const ChainEntry* const first = run + PairRuns::header;
@@ -198,7 +207,7 @@ void ReducibleFreeChainComplex::FirstFoundWalk::flush()
         faces[static_cast<std::size_t>(f)].pair = PairRuns::none;
     pairFaces.clear();
     pairs.clear();
-    flushAt = std::min(complex.pairBoundaryCeiling, std::max(smallestFlush, entries / 4));
+    setFlushAt(entries);
 }
 
 void ReducibleFreeChainComplex::FirstFoundWalk::park(int y)
@@ -255,11 +264,11 @@ void ReducibleFreeChainComplex::FirstFoundWalk::makePair(int c)
         Chain boundary;
         for (const ChainEntry& x : sorted)
             boundary.push_back({x.first, checkedMul(b, x.second)});
-        logRecord.push_back(complex.reductionLog.size());
-        logSign.push_back(b);
-        logCoboundary.emplace_back(1, ChainEntry{c, b});
+        logCoboundary.emplace_back(1, ChainEntry{c, b}); // b first
         complex.reductionLog.push_back({q, c, f, boundary, Chain()});
     }
+    // Merging at once would also drop c from its nb - 1 other faces'
+    // coboundaries; run() adds what the changed boundaries would cost.
     complex.chainEntryUpdates += nb - 1;
     if (pairCount == std::numeric_limits<int>::max())
         throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");
@@ -303,13 +312,15 @@ void ReducibleFreeChainComplex::FirstFoundWalk::finish()
     std::vector<ParkedNode>().swap(parked);
     std::vector<std::uint32_t>().swap(parkStamp);
     faceCofaces.setMirrorOf(generators);
-    for (std::size_t k = 0; k < logRecord.size(); ++k) {
+    // The walk's pairs are the last records of the log, in order.
+    const std::size_t firstRecord = complex.reductionLog.size() - logCoboundary.size();
+    for (std::size_t k = 0; k < logCoboundary.size(); ++k) {
         std::vector<ChainEntry>& entries = logCoboundary[k];
+        const int b = entries[0].second;
         std::sort(entries.begin(), entries.end(), byId);
-        const int b = logSign[k];
         Chain coboundary;
         for (const ChainEntry& y : entries)
             coboundary.push_back({y.first, checkedMul(b, y.second)});
-        complex.reductionLog[logRecord[k]].faceCoboundary = coboundary;
+        complex.reductionLog[firstRecord + k].faceCoboundary = coboundary;
     }
 }

@@ -69,6 +69,7 @@ private:
     // Brings every boundary up to date, so that no pair's boundary is
     // needed any more, and frees them.
     void flush();
+    void setFlushAt(std::size_t boundaryEntries);
     void finish();
 
     ReducibleFreeChainComplex& complex;
@@ -97,10 +98,9 @@ private:
     std::size_t parkedAfterCompaction = 0;
 
     const bool logging;
-    // With the log on: per pair, its record and the entries of f's
-    // coboundary found when the boundaries holding f were brought up to date.
-    std::vector<std::size_t> logRecord;
-    std::vector<int> logSign;
+    // With the log on: per pair, the entries of f's coboundary, (c, b) first
+    // and then those found when the boundaries holding f were brought up to
+    // date; the pair's record is appended to the log when it is made.
     std::vector<std::vector<ChainEntry>> logCoboundary;
     int currentGenerator = -1;
 };
