@@ -1,11 +1,16 @@
 #pragma once
 // The homology of a complex, one entry per dimension from 0.
+#include <gmpxx.h>
+
 #include <ostream>
 #include <vector>
 
+// Torsion coefficients are exact: one may pass any fixed width.
+using TorsionCoefficient = mpz_class;
+
 struct BettiTorsionEntry {
     int betti = 0;
-    std::vector<int> torsion; // in the order found
+    std::vector<TorsionCoefficient> torsion; // in the order found
 };
 
 class HomologyResult : public std::vector<BettiTorsionEntry> {

@@ -22,7 +22,7 @@ namespace {
 
 struct Group {
     int betti;
-    std::vector<int> torsion;
+    std::vector<TorsionCoefficient> torsion;
     bool operator==(const Group& o) const { return betti == o.betti && torsion == o.torsion; }
 };
 using Homology = std::vector<Group>;
@@ -38,7 +38,7 @@ Homology asGroups(const HomologyResult& r)
 std::ostream& operator<<(std::ostream& os, const Group& g)
 {
     os << "Z^" << g.betti;
-    for (int t : g.torsion)
+    for (const TorsionCoefficient& t : g.torsion)
         os << " + Z/" << t;
     return os;
 }

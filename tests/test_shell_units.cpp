@@ -737,7 +737,7 @@ TEST(ResultPrinting, TrimmingStopsAtTheFirstNontrivialEntry)
     HomologyResult r = resultOf({{0, {}}, {0, {3}}, {0, {}}, {0, {}}});
     r.trimTrivialTail();
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[1].torsion, std::vector<int>{3});
+    EXPECT_EQ(r[1].torsion, std::vector<TorsionCoefficient>{3});
     HomologyResult empty;
     empty.trimTrivialTail();
     EXPECT_TRUE(empty.empty());
