@@ -1,0 +1,18 @@
+#pragma once
+// The largest coefficient the exact tiers met, and where: a figure for the
+// benchmarks, written by the wide tiers only (the 32-bit path stays lean).
+#include <string>
+
+struct CoefficientFigures {
+    int largestBits = 0;
+    std::string where;
+    void note(int bits, const char* at)
+    {
+        if (bits > largestBits) {
+            largestBits = bits;
+            where = at;
+        }
+    }
+};
+
+inline CoefficientFigures coefficientFigures;
