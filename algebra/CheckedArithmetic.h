@@ -17,6 +17,9 @@ public:
         : std::runtime_error("Integer overflow: a coefficient of the homology computation does not fit in 32 bits")
     {
     }
+    // Set once the pair reductions had been reported, so that the exact
+    // run that follows does not report them twice.
+    bool pairsReported = false;
 };
 
 [[noreturn]] inline void throwCoefficientOverflow() { throw CoefficientOverflow(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 struct CoefficientFigures {
+    std::string tier = "32-bit"; // the coefficients that sufficed
     int largestBits = 0;
     std::string where;
     void note(int bits, const char* at)

@@ -27,3 +27,16 @@ std::ostream& operator<<(std::ostream& os, const HomologyResult& result)
     }
     return os;
 }
+
+void mergeHomology(HomologyResult& total, const HomologyResult& smith)
+{
+    for (std::size_t i = 0; i < smith.size(); ++i) {
+        if (i < total.size()) {
+            total[i].betti += smith[i].betti;
+            total[i].torsion.insert(total[i].torsion.end(), smith[i].torsion.begin(), smith[i].torsion.end());
+        } else {
+            total.push_back(smith[i]);
+        }
+    }
+    total.trimTrivialTail();
+}

@@ -23,5 +23,9 @@ public:
     }
 };
 
+// Adds the Smith part to the free part, dimension by dimension (its torsion
+// after the free part's own), and trims the trivial tail.
+void mergeHomology(HomologyResult& total, const HomologyResult& smith);
+
 // "  H^i = group" per entry, or "  0" for an empty result.
 std::ostream& operator<<(std::ostream& os, const HomologyResult& result);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "algebra/ExactHomology.h"
 #include "algebra/MatrixChainComplex.h"
 #include "shell/Stopwatch.h"
 #include "shell/ofstreamcout.h"
@@ -32,7 +33,12 @@ CRef<HomologyResult> chainComplexHomology(CRef<ReducibleFreeChainComplex> handle
     } else {
         Stopwatch smithTime;
         CRef<MatrixChainComplex> matrices(new MatrixChainComplex(complex.toMatrixChainComplex()));
-        smithPart = smithHomology(matrices);
+        try {
+            smithPart = smithHomology(matrices);
+        } catch (CoefficientOverflow& overflow) {
+            overflow.pairsReported = true;
+            throw;
+        }
         std::int64_t generators = 0;
         for (const GeneratorNumbering& numbering : matrices().numberings)
             generators += numbering.count;
@@ -40,23 +46,16 @@ CRef<HomologyResult> chainComplexHomology(CRef<ReducibleFreeChainComplex> handle
                   << std::endl;
     }
 
-    HomologyResult& total = result();
-    const HomologyResult& smith = smithPart();
-    for (std::size_t i = 0; i < smith.size(); ++i) {
-        if (i < total.size()) {
-            total[i].betti += smith[i].betti;
-            total[i].torsion.insert(total[i].torsion.end(), smith[i].torsion.begin(), smith[i].torsion.end());
-        } else {
-            total.push_back(smith[i]);
-        }
-    }
-    total.trimTrivialTail();
+    mergeHomology(result(), smithPart());
     return result;
 }
 
+bool specifiedPairOrder = true;
+
 CRef<HomologyResult> homologyFirstFound(CRef<ReducibleFreeChainComplex> complex)
 {
-    reductionMethod = &ReducibleFreeChainComplex::reduceFirstFound;
+    reductionMethod = specifiedPairOrder ? &ReducibleFreeChainComplex::reduceFirstFound
+                                         : &ReducibleFreeChainComplex::reduceCheapestFirst;
     return chainComplexHomology(complex);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The homology step: pair reductions, free generators read off directly,
 // Smith diagonalization of whatever else is left.
+#include "algebra/ExactHomology.h"
 #include "algebra/HomologyResult.h"
 #include "algebra/ReducibleFreeChainComplex.h"
 #include "shell/CRef.h"

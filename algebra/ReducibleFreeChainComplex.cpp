@@ -4,6 +4,7 @@
 #include <queue>
 #include <string>
 
+#include "algebra/CheapestFirst.h"
 #include "algebra/CheckedArithmetic.h"
 #include "algebra/FirstFoundWalk.h"
 #include "shell/Exceptions.h"
@@ -155,6 +156,21 @@ int ReducibleFreeChainComplex::reduceFirstFound()
         count += pairs;
     }
     return count;
+}
+
+int ReducibleFreeChainComplex::reduceCheapestFirst()
+{
+    // What CheapestFirst reads and does, on the flat chains.
+    struct Flat {
+        ReducibleFreeChainComplex& c;
+        int top() const { return c.top(); }
+        int idCount(int q) const { return c.boundaries.items[static_cast<std::size_t>(q)].idCount(); }
+        bool contains(int q, int id) const { return c.boundaries.items[static_cast<std::size_t>(q)].contains(id); }
+        ChainRef boundary(int q, int id) const { return c.boundaries.items[static_cast<std::size_t>(q)].chain(id); }
+        ChainRef coboundary(int q, int id) const { return c.coboundaries.items[static_cast<std::size_t>(q)].chain(id); }
+        void reducePair(int q, int coface, int face, int b) { c.reducePair(q, coface, face, b); }
+    } flat{*this};
+    return CheapestFirst<Flat>(flat).run();
 }
 
 int ReducibleFreeChainComplex::pairMeasure(const int& q, const int& coface, const int& face) const

@@ -93,6 +93,9 @@ public:
     // The same pairs as reducePair on the first unit entry in increasing
     // coface and face id, again and again, would take; see FirstFoundWalk.
     int reduceFirstFound();
+    // Every unit pair, cheapest first (CheapestFirst): the same homology as
+    // reduceFirstFound with short chains, in another order of pairs.
+    int reduceCheapestFirst();
     int reduceByMeasure();
     int reduceByMeasurePerDim();
     int pairMeasure(const int& q, const int& coface, const int& face) const;

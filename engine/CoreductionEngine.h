@@ -2,11 +2,13 @@
 // The engine QV of one embedding dimension: reduce the cell set in place,
 // build a reducible chain complex from what is left, compute its homology.
 // The stages are reached through step pointers set before main runs.
+#include "algebra/ExactHomology.h"
 #include "algebra/HomologyResult.h"
 #include "algebra/ReducibleFreeChainComplex.h"
 #include "cellsets/CubCellSetT.h"
 #include "shell/CRef.h"
 #include "shell/EmbeddingDimensions.h"
+#include "shell/ofstreamcout.h"
 
 using HomologyStepFunction = CRef<HomologyResult> (*)(CRef<ReducibleFreeChainComplex>);
 
@@ -34,7 +36,25 @@ public:
         const HomologyStepFunction homology = homologyStep;
         CRef<P_CubCellSet> reduced = reduce(set);
         CRef<ReducibleFreeChainComplex> complex = build(reduced);
-        return homology(complex);
+        try {
+            return homology(complex);
+        } catch (const CoefficientOverflow& overflow) {
+            // The 32-bit walk left its range and the complex half reduced:
+            // the walk again, exact, on the complex built anew, whose line
+            // has been reported already.
+            complex = CRef<ReducibleFreeChainComplex>();
+            return exactHomologyStep(
+                [&] {
+                    const bool shown = reportOut.enabled;
+                    reportOut.enabled = false;
+                    struct Restore {
+                        bool shown;
+                        ~Restore() { reportOut.enabled = shown; }
+                    } restore{shown};
+                    return build(reduced);
+                },
+                overflow);
+        }
     }
 
     // Free face collapses, then free coface collapses, in place.

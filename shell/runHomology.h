@@ -4,6 +4,7 @@
 #include <string>
 
 #include "algebra/HomologyResult.h"
+#include "algebra/HomologyStep.h"
 #include "cellsets/readCubCellSet.h"
 #include "shell/Banner.h"
 #include "shell/EmbeddingDimensions.h"
@@ -57,6 +58,9 @@ void runHomology(EngineTable<dim>& table, const char* fileName, const std::strin
     }
     const EngineFunction<dim> engineFunction = found->second;
 
+    // Only the highest level reports the counts of the specified pair order;
+    // the others take the order whose chains stay short.
+    specifiedPairOrder = (verbose >= 3);
     Stopwatch sw;
     CRef<HomologyResult> result = engineFunction(cellSet);
     HomologyResult& homology = result();

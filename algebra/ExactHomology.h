@@ -1,0 +1,112 @@
+#pragma once
+// The homology step in exact arithmetic: where the 32-bit run of
+// chainComplexHomology overflows, the same pairs again on the complex built
+// anew, with 64-bit and then with GMP coefficients (exactHomologyStep), in
+// either order of pairs (specifiedPairOrder).
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "algebra/CheckedArithmetic.h"
+#include "algebra/CoefficientFigures.h"
+#include "algebra/ExactChainComplex.h"
+#include "algebra/HomologyResult.h"
+#include "algebra/MatrixChainComplex.h"
+#include "algebra/ReducibleFreeChainComplex.h"
+#include "shell/CRef.h"
+#include "shell/Stopwatch.h"
+#include "shell/ofstreamcout.h"
+
+// True: homologyFirstFound takes the first-found walk, whose counts the
+// highest verbose level reports. False: the pairs cheapest first, which give
+// the same homology with short chains. The runner sets it from the verbose
+// level.
+extern bool specifiedPairOrder;
+
+// The Smith homology of the generators an exact complex has left.
+template <class S>
+CRef<HomologyResult> exactSmithHomology(const ExactChainComplex<S>& complex, std::int64_t& generators)
+{
+    using Chain = typename ExactChainComplex<S>::Chain;
+    struct Generator {
+        int first;
+        const Chain& second;
+    };
+    std::vector<std::vector<Generator>> boundaries(static_cast<std::size_t>(complex.top() + 1));
+    for (int q = 0; q <= complex.top(); ++q)
+        for (int id = 0; id < complex.idCount(q); ++id)
+            if (complex.contains(q, id))
+                boundaries[static_cast<std::size_t>(q)].push_back({id, complex.boundary(q, id)});
+    // TEMPORARY until the Smith stage takes every coefficient type.
+    if constexpr (std::is_same<S, int>::value) {
+        CRef<MatrixChainComplex> matrices(new MatrixChainComplex(boundaries));
+        generators = 0;
+        for (const auto& numbering : matrices().numberings)
+            generators += numbering.count;
+        return smithHomology(matrices);
+    } else {
+        throw std::logic_error("wide Smith");
+    }
+}
+
+// Pairs, free generators, Smith for the rest, reported as chainComplexHomology
+// reports them unless quiet; the pairs' line only while reportPairs is set,
+// which it clears once written.
+template <class S>
+CRef<HomologyResult> exactChainComplexHomology(ExactChainComplex<S>& complex, bool& reportPairs, bool quiet = false)
+{
+    CRef<HomologyResult> result(new HomologyResult());
+    CRef<HomologyResult> smithPart(new HomologyResult());
+    Stopwatch reductionTime;
+    const int pairs = specifiedPairOrder ? complex.reduceFirstFound() : complex.reduceCheapestFirst();
+    if (reportPairs && !quiet)
+        reportOut << "Algebraic reductions (AGR) of " << pairs << " pairs in " << reductionTime << std::endl;
+    reportPairs = false;
+    std::vector<std::vector<int>> freeGenerators;
+    const bool fullyReduced = complex.extractFreeGenerators(freeGenerators);
+    for (const std::vector<int>& ids : freeGenerators) {
+        BettiTorsionEntry entry;
+        entry.betti = static_cast<int>(ids.size());
+        result().push_back(entry);
+    }
+    if (fullyReduced) {
+        if (!quiet)
+            reportOut << "Fully reduced, Smith diagonalization not needed " << std::endl;
+    } else {
+        Stopwatch smithTime;
+        std::int64_t generators = 0;
+        smithPart = exactSmithHomology(complex, generators);
+        if (!quiet)
+            reportOut << "Homology of " << generators << " generators via Smith diagonalization in " << smithTime
+                  << std::endl;
+    }
+    mergeHomology(result(), smithPart());
+    return result;
+}
+
+
+// The pair reductions on a copy of the complex in coefficients S; the
+// complex is released before the walk.
+template <class S>
+CRef<HomologyResult> exactHomologyFrom(CRef<ReducibleFreeChainComplex> built, bool& reportPairs)
+{
+    ExactChainComplex<S> complex(built());
+    built = CRef<ReducibleFreeChainComplex>();
+    coefficientFigures.tier = std::is_same<S, mpz_class>::value ? "GMP" : "64-bit";
+    return exactChainComplexHomology(complex, reportPairs);
+}
+
+// The pair reductions again after a 32-bit run overflowed: rebuild() makes
+// the complex anew; 64-bit coefficients first, then GMP's.
+// `Rebuild`: callable without arguments, returning a
+// CRef<ReducibleFreeChainComplex> of the complex as built.
+template <class Rebuild>
+CRef<HomologyResult> exactHomologyStep(Rebuild rebuild, const CoefficientOverflow& overflow)
+{
+    bool reportPairs = !overflow.pairsReported;
+    try {
+        return exactHomologyFrom<std::int64_t>(rebuild(), reportPairs);
+    } catch (const CoefficientOverflow&) {
+    }
+    return exactHomologyFrom<mpz_class>(rebuild(), reportPairs);
+}
