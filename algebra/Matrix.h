@@ -7,14 +7,24 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "algebra/ColumnVector.h"
+#include "algebra/MatrixBlock.h"
 #include "shell/Exceptions.h"
 
-using IntVector = std::vector<int>;
+// The vectors the matrices multiply and the solvers return.
+template <typename S>
+using ScalarVector = std::vector<S>;
+using IntVector = ScalarVector<int>;
 
-class MatrixBlock;
+// How a coefficient argument is passed: machine integers by value, so that a
+// loop over a matrix need not reload it after every store; exact integers by
+// reference. Not deduced, so a literal factor fits every S.
+template <typename S>
+using CoefficientArg = std::conditional_t<std::is_integral<S>::value, S, const S&>;
 
 template <typename Scalar, int rows = 0, int cols = 0>
 class Matrix {
@@ -28,7 +38,7 @@ public:
     }
 
     // A copy of the block's entries.
-    explicit Matrix(const MatrixBlock& block);
+    explicit Matrix(const MatrixBlockT<Scalar>& block);
 
     static Matrix identity(int n)
     {
@@ -86,48 +96,19 @@ private:
 
 using IntMatrix = Matrix<int>;
 
-// One column of a matrix seen in place; valid while the matrix keeps its shape.
-class ColumnVector {
-public:
-    ColumnVector(const IntMatrix& m, int column)
-        : first(m.entries.data() + (column - 1)), stride(m.colCount), length(m.rowCount)
-    {
-    }
-
-    int operator()(int i) const { return first[static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(stride)]; }
-
-    const int* first;
-    int stride;
-    int length;
-};
-
-// A rectangle of a matrix, 1-based and inclusive; last < first means empty.
-class MatrixBlock {
-public:
-    MatrixBlock(const IntMatrix& m, int firstRow, int lastRow, int firstCol, int lastCol)
-        : matrix(&m), firstRow(firstRow), lastRow(lastRow), firstCol(firstCol), lastCol(lastCol)
-    {
-    }
-
-    int rowCount() const { return lastRow - firstRow + 1; }
-    int colCount() const { return lastCol - firstCol + 1; }
-    int operator()(int i, int j) const { return (*matrix)(firstRow + i - 1, firstCol + j - 1); }
-
-    const IntMatrix* matrix;
-    int firstRow;
-    int lastRow;
-    int firstCol;
-    int lastCol;
-};
-
 template <typename Scalar, int rows, int cols>
-Matrix<Scalar, rows, cols>::Matrix(const MatrixBlock& block) : Matrix(block.rowCount(), block.colCount())
+Matrix<Scalar, rows, cols>::Matrix(const MatrixBlockT<Scalar>& block) : Matrix(block.rowCount(), block.colCount())
 {
     for (int i = 1; i <= rowCount; ++i)
         for (int j = 1; j <= colCount; ++j)
             (*this)(i, j) = block(i, j);
 }
 
-IntVector operator*(const IntMatrix& a, const ColumnVector& v);
-IntVector operator*(const IntMatrix& a, const IntVector& v);
-IntMatrix operator*(const IntMatrix& a, const IntMatrix& b);
+// The products refuse, like every coefficient operation, to wrap: a result
+// that leaves S throws CoefficientOverflow.
+template <typename S>
+ScalarVector<S> operator*(const Matrix<S>& a, const ColumnVectorT<S>& v);
+template <typename S>
+ScalarVector<S> operator*(const Matrix<S>& a, const ScalarVector<S>& v);
+template <typename S>
+Matrix<S> operator*(const Matrix<S>& a, const Matrix<S>& b);

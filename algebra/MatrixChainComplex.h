@@ -2,58 +2,68 @@
 // The chain complex of dense integer boundary matrices that the homology step
 // builds from what the pair reductions leave. The boundary matrices point
 // into the complex's own numberings, so it is built in place and never copied.
+// S is the coefficient type of the matrices: int, std::int64_t or mpz_class.
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include <gmpxx.h>
+
+#include "algebra/BoundaryMatrix.h"
+#include "algebra/CoefficientCast.h"
+#include "algebra/HomologyGroup.h"
 #include "algebra/HomologyResult.h"
 #include "algebra/Matrix.h"
+#include "algebra/SubgroupBasis.h"
 #include "shell/CRef.h"
 
-// Generator ids of one dimension numbered 0, 1, 2, ... in increasing id.
-struct GeneratorNumbering {
-    std::map<int, int> indexOf;
-    std::vector<const int*> idAt; // into the keys of indexOf
-    int count = 0;
-};
-
-// Boundary of dimension d: rows index dimension d-1, columns dimension d.
-struct BoundaryMatrix {
-    const GeneratorNumbering* domain = nullptr;
-    const GeneratorNumbering* codomain = nullptr;
-    IntMatrix matrix;
-};
-
-class MatrixChainComplex {
-public:
-    // From the boundary maps of a reducible complex: per dimension, generator
-    // id to its boundary chain (face id to coefficient). Refuses with
-    // std::runtime_error, before allocating, matrices larger than the machine
-    // can hold.
-    // `Boundaries`: indexable by dimension, each element with `size()` and a
-    // walk in increasing id over entries whose `first` is the id and whose
-    // `second` is the chain, itself walked in increasing id over entries
-    // with `first` (face id) and `second` (coefficient).
-    // Cost: count(d-1) * count(d) ints per dimension, about 4 N^2 bytes for N
-    // generators in two dimensions (counted, not measured: no bench input
-    // leaves generators for the Smith step).
-    template <class Boundaries>
-    explicit MatrixChainComplex(const Boundaries& boundaries);
-    MatrixChainComplex(const MatrixChainComplex&) = delete;
-    MatrixChainComplex& operator=(const MatrixChainComplex&) = delete;
-
-    int top = -1;
-    std::vector<GeneratorNumbering> numberings;
-    std::vector<BoundaryMatrix> boundaryMatrices;
-};
+// Bytes one matrix entry of type S takes. For mpz_class: the 16-byte handle
+// and a rough allowance for its heap limb block, a lower bound since the
+// entries grow during the elimination.
+template <typename S>
+constexpr std::size_t smithEntryBytes = sizeof(S);
+template <>
+constexpr std::size_t smithEntryBytes<mpz_class> = sizeof(mpz_class) + 16;
 
 // Throws std::runtime_error when the dense matrices of the Smith homology of
 // complexes with these generator counts per dimension would not fit in the
-// memory of this machine (physicalBytes; 0 reads it from the system).
-void checkSmithMatricesFit(const std::vector<int>& counts, std::uint64_t physicalBytes = 0);
+// memory of this machine (physicalBytes; 0 reads it from the system), at
+// entryBytes bytes per matrix entry.
+void checkSmithMatricesFit(const std::vector<int>& counts, std::uint64_t physicalBytes = 0,
+                           std::size_t entryBytes = smithEntryBytes<int>);
 
+template <typename S>
+class MatrixChainComplexT {
+public:
+    using Scalar = S;
+
+    // From the boundary maps of a reducible complex: per dimension, generator
+    // id to its boundary chain (face id to coefficient). Refuses with
+    // std::runtime_error, before allocating, matrices larger than the machine
+    // can hold, and with CoefficientOverflow a coefficient that S cannot hold.
+    // `Boundaries`: indexable by dimension, each element with `size()` and a
+    // walk in increasing id over entries whose `first` is the id and whose
+    // `second` is the chain, itself walked in increasing id over entries
+    // with `first` (face id) and `second` (coefficient, converted to S).
+    // Cost: count(d-1) * count(d) entries per dimension, about 4 N^2 bytes
+    // for N generators in two dimensions with int (counted, not measured: no
+    // bench input leaves generators for the Smith step).
+    template <class Boundaries>
+    explicit MatrixChainComplexT(const Boundaries& boundaries);
+    MatrixChainComplexT(const MatrixChainComplexT&) = delete;
+    MatrixChainComplexT& operator=(const MatrixChainComplexT&) = delete;
+
+    int top = -1;
+    std::vector<GeneratorNumbering> numberings;
+    std::vector<BoundaryMatrixT<S>> boundaryMatrices;
+};
+
+using MatrixChainComplex = MatrixChainComplexT<int>;
+
+template <typename S>
 template <class Boundaries>
-MatrixChainComplex::MatrixChainComplex(const Boundaries& boundaries) : top(static_cast<int>(boundaries.size()) - 1)
+MatrixChainComplexT<S>::MatrixChainComplexT(const Boundaries& boundaries)
+    : top(static_cast<int>(boundaries.size()) - 1)
 {
     if (top < 0)
         return;
@@ -61,7 +71,7 @@ MatrixChainComplex::MatrixChainComplex(const Boundaries& boundaries) : top(stati
     std::vector<int> counts(dims);
     for (std::size_t q = 0; q < dims; ++q)
         counts[q] = static_cast<int>(boundaries[q].size());
-    checkSmithMatricesFit(counts);
+    checkSmithMatricesFit(counts, 0, smithEntryBytes<S>);
     numberings.resize(dims);
     boundaryMatrices.resize(dims);
     for (std::size_t q = 0; q < dims; ++q) {
@@ -77,36 +87,23 @@ MatrixChainComplex::MatrixChainComplex(const Boundaries& boundaries) : top(stati
     for (int d = top; d >= 1; --d) {
         const GeneratorNumbering& rowsOf = numberings[static_cast<std::size_t>(d - 1)];
         const GeneratorNumbering& colsOf = numberings[static_cast<std::size_t>(d)];
-        IntMatrix matrix(rowsOf.count, colsOf.count);
+        Matrix<S> matrix(rowsOf.count, colsOf.count);
         for (const auto& generator : boundaries[static_cast<std::size_t>(d)]) {
             const int column = colsOf.indexOf.find(generator.first)->second + 1;
             for (const auto& entry : generator.second) {
                 auto row = rowsOf.indexOf.find(entry.first);
                 if (row != rowsOf.indexOf.end())
-                    matrix(row->second + 1, column) = entry.second;
+                    matrix(row->second + 1, column) = coefficientAs<S>(entry.second);
             }
         }
-        BoundaryMatrix& bm = boundaryMatrices[static_cast<std::size_t>(d)];
+        BoundaryMatrixT<S>& bm = boundaryMatrices[static_cast<std::size_t>(d)];
         bm.domain = &colsOf;
         bm.codomain = &rowsOf;
         bm.matrix.swap(matrix);
     }
 }
 
-// A subgroup of the chains of one dimension, basis vectors as columns.
-struct SubgroupBasis {
-    const GeneratorNumbering* ambient = nullptr;
-    IntMatrix basis;
-};
-
-struct HomologyGroup {
-    const GeneratorNumbering* chains = nullptr;
-    SubgroupBasis cycles;
-    SubgroupBasis boundaries;
-    IntMatrix generators; // torsion generators first, then free ones
-    IntVector torsion;
-    int betti = 0;
-};
-
 // One entry per dimension 0 to top; an empty result when top is negative.
-CRef<HomologyResult> smithHomology(CRef<MatrixChainComplex> complex);
+// Every torsion coefficient is held exactly, whatever S.
+template <typename S>
+CRef<HomologyResult> smithHomology(CRef<MatrixChainComplexT<S>> complex);

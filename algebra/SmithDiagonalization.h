@@ -3,7 +3,14 @@
 // A diagonalization works on B (m by n) with the pairs Q^-1, Q (m by m) and
 // R, R^-1 (n by n), kept so that B = Q * B0 * R, Q * Q^-1 = I, R * R^-1 = I.
 // Indices are 1-based, divisions truncate, ties go to the first candidate in
-// row-major order. Every result that leaves int throws std::runtime_error.
+// row-major order. Every routine is a template on the coefficient type S,
+// instantiated for int, std::int64_t and mpz_class: a result that leaves a
+// fixed-width S throws CoefficientOverflow, mpz_class is exact.
+#include <cstdint>
+
+#include <gmpxx.h>
+
+#include "algebra/IntegerSolver.h"
 #include "algebra/Matrix.h"
 
 // The elementary operations and the steps the diagonalizations are made of,
@@ -11,60 +18,73 @@
 namespace smithsteps {
 
 // Elementary operations on one matrix.
-void swapRows(IntMatrix& m, int a, int b);
-void scaleRow(IntMatrix& m, int a, int s);              // row a *= s
-void addRowMultiple(IntMatrix& m, int a, int b, int s); // row a += s * row b
-void swapColumns(IntMatrix& m, int a, int b);
-void scaleColumn(IntMatrix& m, int a, int s);              // column a *= s
-void addColumnMultiple(IntMatrix& m, int a, int b, int s); // column b += s * column a
+template <typename S>
+void swapRows(Matrix<S>& m, int a, int b);
+template <typename S>
+void scaleRow(Matrix<S>& m, int a, CoefficientArg<S> s); // row a *= s
+template <typename S>
+void addRowMultiple(Matrix<S>& m, int a, int b, CoefficientArg<S> s); // row a += s * row b
+template <typename S>
+void swapColumns(Matrix<S>& m, int a, int b);
+template <typename S>
+void scaleColumn(Matrix<S>& m, int a, CoefficientArg<S> s); // column a *= s
+template <typename S>
+void addColumnMultiple(Matrix<S>& m, int a, int b, CoefficientArg<S> s); // column b += s * column a
 
 // The same operations on B together with its transformation pair.
-void swapRows(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int r1, int r2);
-void scaleRow(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int r, int s); // s = -1 only
-void addRowMultiple(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int r1, int r2, int s);
-void swapColumns(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int c1, int c2);
-void addColumnMultiple(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int c1, int c2, int s);
+template <typename S>
+void swapRows(Matrix<S>& b, Matrix<S>& qInv, Matrix<S>& q, int r1, int r2);
+template <typename S>
+void scaleRow(Matrix<S>& b, Matrix<S>& qInv, Matrix<S>& q, int r, CoefficientArg<S> s); // s = -1 only
+template <typename S>
+void addRowMultiple(Matrix<S>& b, Matrix<S>& qInv, Matrix<S>& q, int r1, int r2, CoefficientArg<S> s);
+template <typename S>
+void swapColumns(Matrix<S>& b, Matrix<S>& r, Matrix<S>& rInv, int c1, int c2);
+template <typename S>
+void addColumnMultiple(Matrix<S>& b, Matrix<S>& r, Matrix<S>& rInv, int c1, int c2, CoefficientArg<S> s);
 
-bool blockHasNonzero(const MatrixBlock& block);
+template <typename S>
+bool blockHasNonzero(const MatrixBlockT<S>& block);
 // Smallest nonzero absolute value and its position relative to the block.
-void findMinNonzero(const MatrixBlock& block, int& minimum, int& row, int& column);
+template <typename S>
+void findMinNonzero(const MatrixBlockT<S>& block, S& minimum, int& row, int& column);
 
-void moveMinToPivot(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv, int k);
-void moveMinToPivot(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k);
-void clearBelowPivot(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, int k, int c);
-void clearRightOfPivot(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k);
+template <typename S>
+void moveMinToPivot(Matrix<S>& b, Matrix<S>& qInv, Matrix<S>& q, Matrix<S>& r, Matrix<S>& rInv, int k);
+template <typename S>
+void moveMinToPivot(Matrix<S>& b, Matrix<S>& r, Matrix<S>& rInv, int i, int k);
+template <typename S>
+void clearBelowPivot(Matrix<S>& b, Matrix<S>& qInv, Matrix<S>& q, int k, int c);
+template <typename S>
+void clearRightOfPivot(Matrix<S>& b, Matrix<S>& r, Matrix<S>& rInv, int i, int k);
 // True when the pivot divides every entry below and right of it; otherwise
 // the first entry it does not divide, with the truncated quotient.
-bool findNonDivisible(const IntMatrix& b, int k, int& row, int& column, int& quotient);
-void smithPivotStep(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv, int k);
-void reducePivotRow(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int i, int k);
+template <typename S>
+bool findNonDivisible(const Matrix<S>& b, int k, int& row, int& column, S& quotient);
+template <typename S>
+void smithPivotStep(Matrix<S>& b, Matrix<S>& qInv, Matrix<S>& q, Matrix<S>& r, Matrix<S>& rInv, int k);
+template <typename S>
+void reducePivotRow(Matrix<S>& b, Matrix<S>& r, Matrix<S>& rInv, int i, int k);
 
 } // namespace smithsteps
 
 // Diagonal with positive entries, each dividing the next; units counts the
 // leading 1s, pivots is the rank. The four transformation matrices are replaced.
-void smithNormalForm(IntMatrix& b, IntMatrix& qInv, IntMatrix& q, IntMatrix& r, IntMatrix& rInv, int& units,
+template <typename S>
+void smithNormalForm(Matrix<S>& b, Matrix<S>& qInv, Matrix<S>& q, Matrix<S>& r, Matrix<S>& rInv, int& units,
                      int& pivots);
 // B = B0 * R in column echelon form; R and R^-1 must be square of B's width.
-void columnEchelonForm(IntMatrix& b, IntMatrix& r, IntMatrix& rInv, int& rank);
+template <typename S>
+void columnEchelonForm(Matrix<S>& b, Matrix<S>& r, Matrix<S>& rInv, int& rank);
 // Bases of the integer kernel and the image of D; D is left in echelon form.
-void kernelAndImage(IntMatrix& d, IntMatrix& kernel, IntMatrix& image);
+template <typename S>
+void kernelAndImage(Matrix<S>& d, Matrix<S>& kernel, Matrix<S>& image);
 
-// A * x = b over the integers for many right-hand sides, A diagonalized once.
-class IntegerSolver {
-public:
-    explicit IntegerSolver(const IntMatrix& a);
-    // False when there is no integer solution; x then holds what was computed.
-    bool solve(const ColumnVector& b, IntVector& x) const;
-
-private:
-    IntMatrix s, q, r;
-    int rank = 0;
-};
-
-bool solveOverIntegers(const IntMatrix& a, const ColumnVector& b, IntVector& x);
+template <typename S>
+bool solveOverIntegers(const Matrix<S>& a, const ColumnVectorT<S>& b, ScalarVector<S>& x);
 
 // The quotient of the cycle lattice (columns of k) by the boundary lattice
 // (columns of i): generators torsion first, then free; torsion coefficients
 // each greater than 1 and dividing the next.
-void quotientGroup(const IntMatrix& k, const IntMatrix& i, IntMatrix& generators, IntVector& torsion);
+template <typename S>
+void quotientGroup(const Matrix<S>& k, const Matrix<S>& i, Matrix<S>& generators, ScalarVector<S>& torsion);
