@@ -37,16 +37,11 @@ CRef<HomologyResult> exactSmithHomology(const ExactChainComplex<S>& complex, std
         for (int id = 0; id < complex.idCount(q); ++id)
             if (complex.contains(q, id))
                 boundaries[static_cast<std::size_t>(q)].push_back({id, complex.boundary(q, id)});
-    // TEMPORARY until the Smith stage takes every coefficient type.
-    if constexpr (std::is_same<S, int>::value) {
-        CRef<MatrixChainComplex> matrices(new MatrixChainComplex(boundaries));
-        generators = 0;
-        for (const auto& numbering : matrices().numberings)
-            generators += numbering.count;
-        return smithHomology(matrices);
-    } else {
-        throw std::logic_error("wide Smith");
-    }
+    CRef<MatrixChainComplexT<S>> matrices(new MatrixChainComplexT<S>(boundaries));
+    generators = 0;
+    for (const GeneratorNumbering& numbering : matrices().numberings)
+        generators += numbering.count;
+    return smithHomology(matrices);
 }
 
 // Pairs, free generators, Smith for the rest, reported as chainComplexHomology
