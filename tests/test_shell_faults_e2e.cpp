@@ -1,8 +1,9 @@
 // The built program given what a user mistypes or mistakes for a file:
 // options that set nothing, a file named like an option, inputs that are not
 // regular files (a pipe, a device, a directory), a BMP cut inside its header,
-// and report.txt named as input before it exists. Each run with its exit
-// status, console, standard error and report.txt.
+// report.txt named as input before it exists, and a console that cannot be
+// written. Each run with its exit status, console, standard error and
+// report.txt.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -210,6 +211,67 @@ TEST(ShellFaults, ExitStatusConsoleErrorsAndReport)
         if (!c.report)
             expected.insert(std::lower_bound(expected.begin(), expected.end(), "report.txt"), "report.txt");
         EXPECT_EQ(files, expected);
+    }
+}
+
+// A console that cannot be written fails the run. Each run once with its
+// console in a file, then onto /dev/full and with standard output closed:
+// report.txt is the same in all three, and standard error has one line more
+// when something was to be printed; the status is then 1. A run that prints
+// nothing on the console (report.txt refused as input) is not affected.
+TEST(ShellFaults, AConsoleThatCannotBeWrittenFailsTheRun)
+{
+    const fs::path inputs = freshDirectory();
+    std::string cubes;
+    for (int k = 0; k < 100000; ++k)
+        cubes += "(" + std::to_string(k % 400) + "," + std::to_string(k / 400) + ")\n";
+    writeFile(inputs / "many.cub", cubes); // with a progress line, which goes to the console alone
+    struct ConsoleCase {
+        std::vector<std::string> arguments;
+        int status; // of the run whose console is a file
+        bool printsToConsole;
+    };
+    const std::vector<ConsoleCase> cases = {
+        {{"annulus.bmp"}, 0, true},
+        {{"annulus.bmp", "verbose=0"}, 0, true},
+        {{"annulus.bmp", "verbose=1"}, 0, true},
+        {{"annulus.bmp", "verbose=3"}, 0, true},
+        {{"many.cub", "verbose=0"}, 0, true},
+        {{"annulus.bmp", "foo=bar"}, 0, true},
+        {{}, 0, true},
+        {{"help=input"}, 0, true},
+        {{"help=output", "thr=0.5.bmp"}, 1, true},
+        {{"missing.bmp"}, 1, true},
+        {{"help=word"}, 1, true},
+        {{"cut.bmp", "verbose=0"}, 1, true},
+        {{"a.bmp", "b.bmp"}, 1, true},
+        {{"./report.txt"}, 1, false},
+    };
+    using Kind = testsupport::ConsoleTarget::Kind;
+    const std::vector<std::pair<testsupport::ConsoleTarget, std::string>> targets = {
+        {{Kind::path, "/dev/full"}, "No space left on device"},
+        {{Kind::closed, ""}, "Bad file descriptor"},
+    };
+    auto prepared = [&] {
+        const fs::path work = freshDirectory();
+        makeFiles(work);
+        fs::create_hard_link(inputs / "many.cub", work / "many.cub");
+        return work;
+    };
+    for (const ConsoleCase& c : cases) {
+        SCOPED_TRACE(argumentsShown(c.arguments));
+        const RunResult written = runZorvat(c.arguments, prepared(), timeLimit);
+        ASSERT_EQ(written.status, c.status);
+        ASSERT_EQ(written.console.empty(), !c.printsToConsole);
+        for (const auto& [target, reason] : targets) {
+            SCOPED_TRACE(reason);
+            const RunResult lost = testsupport::runZorvatInto(target, c.arguments, prepared(), timeLimit);
+            EXPECT_EQ(lost.status, 1);
+            EXPECT_EQ(maskTimes(lost.report), maskTimes(written.report));
+            EXPECT_EQ(lost.errors,
+                      written.errors + (c.printsToConsole ? "standard output could not be written: " + reason + "\n" : ""));
+            EXPECT_EQ(lost.files, written.files);
+        }
     }
 }
 
