@@ -171,9 +171,8 @@ void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName, const WidthCh
         header.read(in);
         if (fileSize < BmpHeader<dim>::dimensionEnd) {
             std::string msg;
-            msg << "Bitmap file " << fileName << " is truncated: its header needs "
-                << BmpHeader<dim>::dimensionEnd << " bytes to give its dimension, the file holds " << fileSize
-                << "\n";
+            msg << "Bitmap file " << fileName << " is truncated: its header needs " << BmpHeader<dim>::dimensionEnd
+                << " bytes to give its dimension, the file holds " << fileSize << "\n";
             throw std::runtime_error(msg);
         }
         int widths[dim];

@@ -188,8 +188,8 @@ TEST(BmdFile, TypeAndDimensionChecks)
     // every reader says it is cut short, not that it is of another one.
     const std::string cut = tempPath("five_cut.bmd");
     writeFile(cut, readFile(five).substr(0, 3));
-    const std::string cutMessage = "Bitmap file " + cut + " is truncated: its header needs 6 bytes to give its "
-                                   "dimension, the file holds 3\n";
+    const std::string cutMessage =
+        "Bitmap file " + cut + " is truncated: its header needs 6 bytes to give its dimension, the file holds 3\n";
     EXPECT_EQ(errorOf<std::runtime_error>(s3, cut), cutMessage);
     EXPECT_EQ(errorOf<std::runtime_error>(s5, cut), cutMessage);
 

@@ -83,7 +83,9 @@ TEST(MemoryGuard, WhatIsInUseCountsAgainstALimitOnly)
               }),
               "The chain complex of this set, with its cell grid needs 1.5 GiB; this process may use 2.0 GiB, of "
               "which 1.0 GiB is in use");
-    EXPECT_EQ(thrownText<std::runtime_error>([] { requireRoom("A grid", 3 * GiB, MemoryRoom{2 * GiB, 0, false}); }),
+    EXPECT_EQ(thrownText<std::runtime_error>([] {
+                  requireRoom("A grid", 3 * GiB, MemoryRoom{2 * GiB, 0, false});
+              }),
               "A grid needs 3.0 GiB; this machine has 2.0 GiB");
     EXPECT_NO_THROW(requireRoom("A grid", 0.75L * GiB, MemoryRoom{2 * GiB, 1 * GiB, true}, 0));
 }

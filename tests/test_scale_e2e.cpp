@@ -80,8 +80,8 @@ TEST(Scale, RefusalsTheBoxDecidesAllocateNothingLarge)
 {
     const std::uint64_t limit = std::uint64_t(64) << 20;
     const std::string gridNeeds = "Caught exception: The cell grid of this set needs ";
-    const std::string against = testsupport::addressSpaceCanBeLimited ? "; this process may use 64.0 MiB, of which "
-                                                                       : "; this machine has ";
+    const std::string against =
+        testsupport::addressSpaceCanBeLimited ? "; this process may use 64.0 MiB, of which " : "; this machine has ";
     struct Case {
         const char* name;
         std::string text;

@@ -365,11 +365,11 @@ TEST(UserFaults, TheAddressSpaceLimitBites)
         writeFile(work / "input", c.input);
         const RunResult limited = runZorvatWithin(c.limit, {"input", "verbose=0"}, work);
         EXPECT_EQ(limited.status, 1);
-        const std::string start =
-            "Caught exception: The cell grid of this set needs " + c.needs + "; this process may use " + c.mayUse
-            + ", of which ";
+        const std::string start = "Caught exception: The cell grid of this set needs " + c.needs
+                                  + "; this process may use " + c.mayUse + ", of which ";
         ASSERT_EQ(limited.console.substr(0, start.size()), start) << limited.console;
-        EXPECT_TRUE(std::regex_match(limited.console.substr(start.size()), std::regex("[0-9]+\\.[0-9] MiB is in use\n")))
+        EXPECT_TRUE(
+            std::regex_match(limited.console.substr(start.size()), std::regex("[0-9]+\\.[0-9] MiB is in use\n")))
             << limited.console;
         EXPECT_EQ(limited.report, limited.console);
         EXPECT_EQ(limited.errors, "");
