@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-// (id, coefficient), named like the entries of the ordered maps that chains
-// are specified as; trivially copyable, so runs move as raw memory.
+// (id, coefficient), named like the entries of std::map<int, int>, the
+// ordered-map form of a chain; trivially copyable, so runs move as raw memory.
 struct ChainEntry {
     int first;
     int second;

@@ -44,6 +44,7 @@ public:
     static constexpr int cubeType = 17474; // 'B','D': the points are full cubes
     static constexpr int cellType = 21058; // 'B','R': the points are cells
     static constexpr int byteSize = 14 + 4 * dim;
+    static constexpr int dimensionEnd = 6; // the type and the dimension
 
     void read(std::istream& in)
     {
@@ -55,7 +56,9 @@ public:
             throw std::runtime_error(msg);
         }
         fileDim = bmpfield::readInt(in, 4);
-        if (fileDim != dim) {
+        // A dimension cut short is no dimension at all: the file's reader
+        // reports the file as cut short instead.
+        if (in && fileDim != dim) {
             std::string msg;
             msg << "When reading BmpHeader found dimension " << fileDim << ". Should be " << dim << "\n";
             throw EmbDimException(msg, fileDim);

@@ -169,6 +169,12 @@ void EuclBitSetT<P_BitSet, dim>::readBmdFile(const char* fileName, const WidthCh
         const std::int64_t fileSize = bitmapfile::fileSizeOf(in);
         BmpHeader<dim> header;
         header.read(in);
+        if (fileSize < BmpHeader<dim>::dimensionEnd) {
+            std::string msg;
+            msg << "Bitmap file " << fileName << " is truncated: its header needs " << BmpHeader<dim>::dimensionEnd
+                << " bytes to give its dimension, the file holds " << fileSize << "\n";
+            throw std::runtime_error(msg);
+        }
         int widths[dim];
         widths[0] = header.actualWidth0;
         for (int i = 1; i < dim; ++i)

@@ -76,11 +76,13 @@ public:
             cells += generators[q];
             mostIncidences += 2 * std::uint64_t(q) * generators[q];
         }
-        // The faces are counted only when the most they could be would not fit.
+        // The faces are counted only when the most they could be would not
+        // fit. The grid is allocated already, so a limit counts it in use.
         const long double gridBytes = static_cast<long double>(grid.wordCount) * sizeof(Word);
-        if (gridBytes + complexBytes(cells, mostIncidences) > static_cast<long double>(machineMemoryBytes()))
-            requireMemory("The chain complex of this set, with its cell grid",
-                          gridBytes + complexBytes(cells, countIncidences()));
+        const MemoryRoom room = memoryRoom();
+        if (!roomHolds(room, gridBytes + complexBytes(cells, mostIncidences), gridBytes))
+            requireRoom("The chain complex of this set, with its cell grid",
+                        gridBytes + complexBytes(cells, countIncidences()), room, gridBytes);
     }
 
     void fill(ReducibleFreeChainComplex::Filler& filler)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "shell/ConsoleOutput.h"
 #include "shell/ofstreamcout.h"
 
 namespace {
@@ -9,7 +10,7 @@ namespace {
 {
     if (reportOut.enabled)
         reportOut << text << std::endl;
-    std::exit(1); // runs the static destructors, so "report.txt" is flushed
+    std::exit(finishConsole(1)); // runs the static destructors, so "report.txt" is flushed
 }
 } // namespace
 

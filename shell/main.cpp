@@ -9,6 +9,7 @@
 #include "shell/Arguments.h"
 #include "shell/Banner.h"
 #include "shell/Computation.h"
+#include "shell/ConsoleOutput.h"
 #include "shell/Handlers.h"
 #include "shell/ReportFile.h"
 #include "shell/UnexpectedHandler.h"
@@ -19,7 +20,7 @@ namespace {
 [[noreturn]] void printHelp(const std::string& topic, int status)
 {
     reportOut << bannerLine() << std::endl << helpText(topic);
-    std::exit(status);
+    std::exit(finishConsole(status));
 }
 
 // When nothing is computed, an argument with '=' that names a file was most
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
 {
     setUnexpectedHandler(onUnexpected);
     std::set_terminate(onTerminate);
+    watchConsole();
 
     const CommandLine cl = readCommandLine(argc, argv);
     for (const std::string& warning : cl.warnings)
@@ -68,7 +70,7 @@ int main(int argc, char** argv)
     openReport();
     if (cl.action == CommandLine::Action::refuse) {
         reportOut << "Only one file can be processed\n";
-        std::exit(1);
+        std::exit(finishConsole(1));
     }
     if (cl.action == CommandLine::Action::help)
         printHelp(cl.helpTopic == "options" ? "intro" : cl.helpTopic, // a bare "help": the intro serves
@@ -80,5 +82,5 @@ int main(int argc, char** argv)
         discardCreatedReport();
         refuseReportAsInput(cl.fileName);
     }
-    return runComputation(cl.fileName, cl.engine, cl.verbose);
+    return finishConsole(runComputation(cl.fileName, cl.engine, cl.verbose));
 }

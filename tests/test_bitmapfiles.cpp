@@ -184,6 +184,14 @@ TEST(BmdFile, TypeAndDimensionChecks)
     Set<5> s5(0, false);
     s5.readBitmapFile(five.c_str());
     EXPECT_EQ(s5.cardinality(), 1);
+    // Cut inside its dimension, the file has no dimension to be tried at:
+    // every reader says it is cut short, not that it is of another one.
+    const std::string cut = tempPath("five_cut.bmd");
+    writeFile(cut, readFile(five).substr(0, 3));
+    const std::string cutMessage =
+        "Bitmap file " + cut + " is truncated: its header needs 6 bytes to give its dimension, the file holds 3\n";
+    EXPECT_EQ(errorOf<std::runtime_error>(s3, cut), cutMessage);
+    EXPECT_EQ(errorOf<std::runtime_error>(s5, cut), cutMessage);
 
     const std::string typeMessage = ". Should be 17474 (multidim bitmap) or 21058 (repset multidim bitmap) \n";
     EXPECT_EQ(errorOf<std::runtime_error>(s3, fixtures + "ring_white_black.bmp"), "Got file type 19778" + typeMessage);
@@ -207,6 +215,10 @@ TEST(BmdFile, HostileHeaders)
             {"negative width 2", bmdFile(17474, 3, 4, 3, {32, 2, -2}, four), "negative width -2 of axis 2"},
             {"words cut short", bmdFile(17474, 3, 4, 3, {32, 2, 2}, {1, 1, 1}), "is truncated"},
             {"header cut short", bmdFile(17474, 3, 4, 3, {32, 2, 2}, {}).substr(0, 20), "is truncated"},
+            {"the type alone", bmdFile(17474, 3, 4, 3, {32, 2, 2}, four).substr(0, 2),
+             "is truncated: its header needs 6 bytes to give its dimension, the file holds 2\n"},
+            {"cut inside the dimension", bmdFile(21058, 3, 4, 3, {32, 2, 2}, four).substr(0, 5),
+             "is truncated: its header needs 6 bytes to give its dimension, the file holds 5\n"},
             {"absurd widths", bmdFile(21058, 3, 0, 2147483600, {0, 2147483600, 2147483600}, four),
              "Size of unsigned long int is to small to contain the length of the bitmap"},
         },

@@ -1,5 +1,5 @@
 #pragma once
-// The reducible complex as it is specified: ordered maps of ordered maps,
+// The reducible complex in its plain form: ordered maps of ordered maps,
 // built cell by cell through numbering maps and ElementaryCell::boundary,
 // reduced by the literal walks (the first-found walk restarting from the
 // smallest generator after every pair). The oracle of the flat complex.

@@ -19,7 +19,7 @@ using Cells = std::set<ElementaryCell>;
 // Per dimension: generator id -> boundary chain (face id -> coefficient).
 using BoundaryTable = std::vector<std::map<int, std::map<int, int>>>;
 
-// One direction of a complex as ordered maps, the form chains are specified in.
+// One direction of a complex in the ordered-map form of its chains.
 inline BoundaryTable asMaps(const std::vector<ReducibleFreeChainComplex::ChainMap>& chains)
 {
     BoundaryTable table(chains.size());

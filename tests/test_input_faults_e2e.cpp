@@ -1,8 +1,9 @@
 // Inputs that used to get a wrong answer or a misleading error, run as a user
 // runs them: sets of cells whose boundary does not square to zero (as text
 // and as bmd files of cells) next to the sets of cells that do form a chain
-// complex, long lines of one cube each, and typos in text files, reported
-// with the reader's own message at the file's dimension.
+// complex, long lines of one cube each, typos in text files, reported with
+// the reader's own message at the file's dimension, and bmd files cut short
+// before their dimension.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,6 +49,12 @@ std::string unsupported(int found)
 {
     return caught(noDimension + "The file has embedding dimension " + std::to_string(found)
                   + "; the dimensions 2 to 12 are supported.\n");
+}
+
+std::string cutBeforeDimension(int bytes)
+{
+    return caught("Bitmap file input is truncated: its header needs 6 bytes to give its dimension, the file holds "
+                  + std::to_string(bytes) + "\n");
 }
 
 // The cells of a 2-D set on the 3 x 3 grid of one square, as a 3-D bmd file
@@ -151,6 +158,17 @@ std::vector<Case> cases()
         {"a 1-D cube per line", "4\n", 1, unsupported(1), ""},
         {"a header d 13", "d 13\n(0,0)\n", 1, unsupported(13), ""},
         {"a header d 0", "d 0\n(0,0)\n", 1, unsupported(0), ""},
+        // A bmd file cut before the end of its dimension is cut short, not of
+        // dimension 0 or of what its first bytes would make.
+        {"a bmd file of the type alone", "BD", 1, cutBeforeDimension(2), ""},
+        {"a bmd file of cells of the type alone", "BR", 1, cutBeforeDimension(2), ""},
+        {"a bmd file cut after 1 byte of its dimension", "BD\x03", 1, cutBeforeDimension(3), ""},
+        {"a bmd file cut after 2 bytes of its dimension", std::string("BD\x05\0", 4), 1, cutBeforeDimension(4), ""},
+        {"a bmd file of cells cut after 3 bytes of its dimension", std::string("BR\x03\0\0", 5), 1,
+         cutBeforeDimension(5), ""},
+        {"a bmd file cut after its dimension", std::string("BD\x05\0\0\0", 6), 1,
+         caught("Bitmap file input is truncated: its header declares 34 bytes, the file holds 6\n"), ""},
+        {"a bmd file of dimension 0", std::string("BD\0\0\0\0", 6), 1, unsupported(0), ""},
         // Files that compute keep the probe's way to their dimension.
         {"a 3-D cube", "(0,0,0)\n", 0, result("  H^0 = Z^1\n"), ""},
         {"a 5-D cube under its header", "d 5\n(0,0,0,0,0)\n", 0, result("  H^0 = Z^1\n"), ""},

@@ -80,6 +80,8 @@ TEST(Scale, RefusalsTheBoxDecidesAllocateNothingLarge)
 {
     const std::uint64_t limit = std::uint64_t(64) << 20;
     const std::string gridNeeds = "Caught exception: The cell grid of this set needs ";
+    const std::string against =
+        testsupport::addressSpaceCanBeLimited ? "; this process may use 64.0 MiB, of which " : "; this machine has ";
     struct Case {
         const char* name;
         std::string text;
@@ -90,9 +92,9 @@ TEST(Scale, RefusalsTheBoxDecidesAllocateNothingLarge)
         {"a box of 4 GB without a cube", "d 3\nb 1 1000000 1073\n", caught("An empty set found on input "), true},
         {"two cubes 2,000,000,000 apart", "(0,0,0)\n(2000000000,0,0)\n",
          caught("CubCellSetT<P_EuclSet,P_CubCellSetSimplificator>: grid width out of the int range"), true},
-        {"a box of 20001^3 cubes", "(0,0,0)\n(20000,20000,20000)\n", gridNeeds + "7.3 TiB; this machine has ", false},
+        {"a box of 20001^3 cubes", "(0,0,0)\n(20000,20000,20000)\n", gridNeeds + "7.3 TiB" + against, false},
         {"a 12-dimensional box header", "d 12\nb 32 6 6 6 6 6 6 6 6 6 6 6\n(0,0,0,0,0,0,0,0,0,0,0,0)\n",
-         gridNeeds + "19.6 TiB; this machine has ", false},
+         gridNeeds + "19.6 TiB" + against, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

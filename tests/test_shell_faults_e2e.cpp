@@ -1,8 +1,10 @@
 // The built program given what a user mistypes or mistakes for a file:
-// options that set nothing, a file named like an option, inputs that are not
+// options that set nothing, a help topic that does not exist, the progress
+// line of a long list of cubes, a file named like an option, inputs that are not
 // regular files (a pipe, a device, a directory), a BMP cut inside its header,
-// and report.txt named as input before it exists. Each run with its exit
-// status, console, standard error and report.txt.
+// report.txt named as input before it exists, and a console that cannot be
+// written. Each run with its exit status, console, standard error and
+// report.txt.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -65,6 +67,21 @@ std::string reportRefused(const std::string& name)
     return "The input file " + name + " is the report file report.txt, which every run overwrites: nothing done\n";
 }
 
+// 100,000 cubes of a 400 by 250 block in the list form, written once: the
+// reader prints one progress line for them.
+const fs::path& manyCubes()
+{
+    static const fs::path path = [] {
+        const fs::path made = freshDirectory() / "many.cub";
+        std::string cubes;
+        for (int k = 0; k < 100000; ++k)
+            cubes += "(" + std::to_string(k % 400) + "," + std::to_string(k / 400) + ")\n";
+        writeFile(made, cubes);
+        return made;
+    }();
+    return path;
+}
+
 // The working directory of every case.
 void makeFiles(const fs::path& work)
 {
@@ -79,11 +96,12 @@ void makeFiles(const fs::path& work)
     fs::create_directory_symlink("dir", work / "dir link");
     fs::create_symlink("/dev/zero", work / "zero link");
     fs::create_symlink("annulus.bmp", work / "circle link.bmp");
+    fs::create_hard_link(manyCubes(), work / "many.cub");
 }
 
-const std::vector<std::string> madeFiles = {"annulus.bmp",   "circle link.bmp", "cut.bmp", "cut_info.bmp",
-                                            "dir",           "dir link",        "fifo",    "thr=0.5.bmp",
-                                            "verbose=0.bmp", "zero link"};
+const std::vector<std::string> madeFiles = {"annulus.bmp", "circle link.bmp", "cut.bmp",  "cut_info.bmp",
+                                            "dir",         "dir link",        "fifo",     "many.cub",
+                                            "thr=0.5.bmp", "verbose=0.bmp",   "zero link"};
 
 struct Case {
     std::vector<std::string> arguments;
@@ -137,6 +155,24 @@ TEST(ShellFaults, ExitStatusConsoleErrorsAndReport)
          0,
          circle,
          "Warning: help=word ignored: the topics are intro, input and output\n"},
+        // A topic that does not exist starts the computation, on the file of
+        // inFile, so without a file it is not the usage of no topic at all.
+        {{"inFile=annulus.bmp", "help=word"},
+         0,
+         circle,
+         "Warning: help=word ignored: the topics are intro, input and output\n"},
+        {{"help=word"},
+         1,
+         caught("Unable to open file  for reading \n"),
+         "Warning: help=word ignored: the topics are intro, input and output\n"},
+        // The reader's progress line goes to the console alone, at every level.
+        {{"many.cub", "verbose=0"}, 0, "Read 1 * 100000 bytes \n\n1 0 \n", "", "\n1 0 \n"},
+        {{"many.cub"},
+         0,
+         "Read 1 * 100000 bytes \n" + bannerLine()
+             + "\n\n  H^0 = Z^1\n\nQV homology algorithm finished in T proc secs (T world secs)\n",
+         "",
+         bannerLine() + "\n\n  H^0 = Z^1\n\nQV homology algorithm finished in T proc secs (T world secs)\n"},
         // A key given twice: the first one counts, the other is named.
         {{"annulus.bmp", "verbose=0", "verbose=1"},
          0,
@@ -207,9 +243,65 @@ TEST(ShellFaults, ExitStatusConsoleErrorsAndReport)
         std::vector<std::string> files = r.files;
         std::sort(files.begin(), files.end());
         std::vector<std::string> expected = madeFiles;
-        if (!c.report)
+        if (c.report.value_or("") != "<no file>")
             expected.insert(std::lower_bound(expected.begin(), expected.end(), "report.txt"), "report.txt");
         EXPECT_EQ(files, expected);
+    }
+}
+
+// A console that cannot be written fails the run. Each run once with its
+// console in a file, then onto /dev/full and with standard output closed:
+// report.txt is the same in all three, and standard error has one line more
+// when something was to be printed; the status is then 1. A run that prints
+// nothing on the console (report.txt refused as input) is not affected.
+TEST(ShellFaults, AConsoleThatCannotBeWrittenFailsTheRun)
+{
+    struct ConsoleCase {
+        std::vector<std::string> arguments;
+        int status; // of the run whose console is a file
+        bool printsToConsole;
+    };
+    const std::vector<ConsoleCase> cases = {
+        {{"annulus.bmp"}, 0, true},
+        {{"annulus.bmp", "verbose=0"}, 0, true},
+        {{"annulus.bmp", "verbose=1"}, 0, true},
+        {{"annulus.bmp", "verbose=3"}, 0, true},
+        {{"many.cub", "verbose=0"}, 0, true}, // a progress line, on the console alone
+        {{"annulus.bmp", "foo=bar"}, 0, true},
+        {{}, 0, true},
+        {{"help=input"}, 0, true},
+        {{"help=output", "thr=0.5.bmp"}, 1, true},
+        {{"missing.bmp"}, 1, true},
+        {{"help=word"}, 1, true},
+        {{"cut.bmp", "verbose=0"}, 1, true},
+        {{"a.bmp", "b.bmp"}, 1, true},
+        {{"./report.txt"}, 1, false},
+    };
+    using Kind = testsupport::ConsoleTarget::Kind;
+    const std::vector<std::pair<testsupport::ConsoleTarget, std::string>> targets = {
+        {{Kind::path, "/dev/full"}, "No space left on device"},
+        {{Kind::closed, ""}, "Bad file descriptor"},
+    };
+    auto prepared = [&] {
+        const fs::path work = freshDirectory();
+        makeFiles(work);
+        return work;
+    };
+    for (const ConsoleCase& c : cases) {
+        SCOPED_TRACE(argumentsShown(c.arguments));
+        const RunResult written = runZorvat(c.arguments, prepared(), timeLimit);
+        ASSERT_EQ(written.status, c.status);
+        ASSERT_EQ(written.console.empty(), !c.printsToConsole);
+        for (const auto& [target, reason] : targets) {
+            SCOPED_TRACE(reason);
+            const RunResult lost = testsupport::runZorvatInto(target, c.arguments, prepared(), timeLimit);
+            EXPECT_EQ(lost.status, 1);
+            EXPECT_EQ(maskTimes(lost.report), maskTimes(written.report));
+            EXPECT_EQ(lost.errors,
+                      written.errors
+                          + (c.printsToConsole ? "standard output could not be written: " + reason + "\n" : ""));
+            EXPECT_EQ(lost.files, written.files);
+        }
     }
 }
 

@@ -284,15 +284,23 @@ struct RunResult {
     std::vector<std::string> files; // what the working directory holds afterwards
 };
 
+// Where the program's standard output goes: a file that the result's
+// console is read from, or a path given (not read back), or nowhere at all.
+struct ConsoleTarget {
+    enum class Kind { captured, path, closed } kind = Kind::captured;
+    std::string path;
+};
+
 // Runs the built program with the arguments in the working directory `work`,
-// without standard input; its console and error output go to files elsewhere.
-// With a time limit (seconds, 0 for none) a run that hangs is ended by
-// SIGALRM and has the status -1.
-inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::path& work = freshDirectory(),
-                           unsigned timeLimit = 0)
+// without standard input; its console and error output go to files elsewhere
+// unless `target` says otherwise. With a time limit (seconds, 0 for none) a
+// run that hangs is ended by SIGALRM and has the status -1.
+inline RunResult runZorvatInto(const ConsoleTarget& target, const std::vector<std::string>& arguments,
+                               const fs::path& work, unsigned timeLimit)
 {
     const fs::path captured = freshDirectory();
-    const std::string outPath = (captured / "stdout.txt").string();
+    const std::string outPath =
+        target.kind == ConsoleTarget::Kind::path ? target.path : (captured / "stdout.txt").string();
     const std::string errPath = (captured / "stderr.txt").string();
 
     std::vector<std::string> storage = {ZORVAT_BINARY};
@@ -305,11 +313,16 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
     const pid_t pid = fork();
     if (pid == 0) {
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0
-            || chdir(work.c_str()) != 0)
+        if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
             _exit(126);
+        if (target.kind == ConsoleTarget::Kind::closed) {
+            close(1); // the program's next file opened takes descriptor 1
+        } else {
+            const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || dup2(out, 1) < 0)
+                _exit(126);
+        }
         if (timeLimit != 0)
             alarm(timeLimit); // kept across execv
         execv(argv[0], argv.data());
@@ -319,12 +332,19 @@ inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::
     int raw = 0;
     if (pid > 0 && waitpid(pid, &raw, 0) == pid && WIFEXITED(raw))
         r.status = WEXITSTATUS(raw);
-    r.console = readFile(outPath);
+    if (target.kind == ConsoleTarget::Kind::captured)
+        r.console = readFile(outPath);
     r.errors = readFile(errPath);
     r.report = fs::is_regular_file(work / "report.txt") ? readFile(work / "report.txt") : "<no file>";
     for (const auto& entry : fs::directory_iterator(work))
         r.files.push_back(entry.path().filename().string());
     return r;
+}
+
+inline RunResult runZorvat(const std::vector<std::string>& arguments, const fs::path& work = freshDirectory(),
+                           unsigned timeLimit = 0)
+{
+    return runZorvatInto(ConsoleTarget(), arguments, work, timeLimit);
 }
 
 // Runs under an address-space limit.

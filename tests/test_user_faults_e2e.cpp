@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "bitsets/MemoryGuard.h"
 #include "shell/Banner.h"
 #include "tests/test_loader_support.h"
 #include "tests/test_support.h"
@@ -334,15 +336,44 @@ TEST(UserFaults, InputsOfEmptyContentStayWithinLittleMemory)
 
 // The limit itself works: a set that does need a large grid fails under it,
 // and says what it needs against the limit, before allocating the grid.
+// What the process uses already counts against the limit, so a grid that
+// the limit alone would take, but not what is left of it (the bits of the
+// cubes are held beside it), is refused by the guard too, not by a failed
+// allocation.
 TEST(UserFaults, TheAddressSpaceLimitBites)
 {
     if (!testsupport::addressSpaceCanBeLimited)
         GTEST_SKIP() << "the address sanitizer reserves more than any limit";
-    const fs::path work = freshDirectory();
-    writeFile(work / "input", "d 2\nb 24000 24000\n(0,0)\n");
-    const RunResult limited = runZorvatWithin(std::uint64_t(256) << 20, {"input", "verbose=0"}, work);
-    EXPECT_EQ(limited.status, 1);
-    EXPECT_EQ(limited.console, caught("The cell grid of this set needs 274.8 MiB; this machine has 256.0 MiB"));
+    struct LimitCase {
+        const char* name;
+        std::uint64_t limit;
+        std::string input;
+        std::string needs, mayUse;
+    };
+    const std::vector<LimitCase> cases = {
+        {"a grid beyond the limit", std::uint64_t(256) << 20, "d 2\nb 24000 24000\n(0,0)\n", "274.8 MiB", "256.0 MiB"},
+        {"a grid within the limit, beside 60 MiB of cubes", std::uint64_t(256) << 20, "d 2\nb 20975 24000\n(0,0)\n",
+         "240.1 MiB", "256.0 MiB"},
+        {"a grid within ulimit -v 3000000, beside 327 MiB of cubes", std::uint64_t(3000000) << 10,
+         "(0,0,0) (1400,1400,1400)\n", "2.6 GiB", "2.9 GiB"},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (physicalMemoryBytes() <= c.limit)
+            continue; // the machine's memory is then the smaller, and the limit does not count
+        const fs::path work = freshDirectory();
+        writeFile(work / "input", c.input);
+        const RunResult limited = runZorvatWithin(c.limit, {"input", "verbose=0"}, work);
+        EXPECT_EQ(limited.status, 1);
+        const std::string start = "Caught exception: The cell grid of this set needs " + c.needs
+                                  + "; this process may use " + c.mayUse + ", of which ";
+        ASSERT_EQ(limited.console.substr(0, start.size()), start) << limited.console;
+        EXPECT_TRUE(
+            std::regex_match(limited.console.substr(start.size()), std::regex("[0-9]+\\.[0-9] MiB is in use\n")))
+            << limited.console;
+        EXPECT_EQ(limited.report, limited.console);
+        EXPECT_EQ(limited.errors, "");
+    }
 }
 
 } // namespace
