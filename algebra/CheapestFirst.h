@@ -41,14 +41,18 @@ private:
     // The least measure of c's unit faces, with the face and coefficient.
     std::size_t measure(int q, int c, int& face, Coefficient& b) const;
     void queueIfCheaper(int q, int c);
-    // Queues the cofaces of every generator in ids (dimension q - 1).
-    void queueCofacesOf(int q, const std::vector<int>& ids);
+    void queueAt(int q, int c, std::size_t m);
+    // For the generators of dimension q - 1 whose coboundary has shrunk
+    // (from the size beside each): their pairs with their cofaces are
+    // cheaper now, by that size alone.
+    void queueCofacesOf(int q, const std::vector<std::pair<int, std::size_t>>& faces);
 
     Complex& complex;
     std::vector<std::vector<std::pair<int, int>>> buckets; // (q, id)
     std::vector<std::vector<std::uint8_t>> queuedAt;       // per q and id
     std::size_t lowest = 0;                                // no bucket below is filled
-    std::vector<int> cofaceIds, faceIds, above, below, around;
+    std::vector<int> cofaceIds, above;
+    std::vector<std::pair<int, std::size_t>> faceIds, below; // with their coboundary sizes
 };
 
 template <class Complex>
@@ -80,8 +84,13 @@ void CheapestFirst<Complex>::queueIfCheaper(int q, int c)
     int face = 0;
     Coefficient b{};
     const std::size_t m = measure(q, c, face, b);
-    if (m == noMeasure)
-        return;
+    if (m != noMeasure)
+        queueAt(q, c, m);
+}
+
+template <class Complex>
+void CheapestFirst<Complex>::queueAt(int q, int c, std::size_t m)
+{
     const std::uint8_t bucket = m < lastBucket ? static_cast<std::uint8_t>(m) : lastBucket;
     std::uint8_t& at = queuedAt[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)];
     if (bucket >= at)
@@ -93,16 +102,19 @@ void CheapestFirst<Complex>::queueIfCheaper(int q, int c)
 }
 
 template <class Complex>
-void CheapestFirst<Complex>::queueCofacesOf(int q, const std::vector<int>& ids)
+void CheapestFirst<Complex>::queueCofacesOf(int q, const std::vector<std::pair<int, std::size_t>>& faces)
 {
-    if (q > complex.top())
+    if (q < 1 || q > complex.top())
         return;
-    for (int x : ids) {
-        around.clear();
-        for (const auto& w : complex.coboundary(q - 1, x))
-            around.push_back(w.first);
-        for (int w : around)
-            queueIfCheaper(q, w);
+    for (const auto& [x, before] : faces) {
+        const auto& cofaces = complex.coboundary(q - 1, x);
+        const std::size_t n = cofaces.size();
+        if (n >= before)
+            continue;
+        // x's coefficient in the boundary of w is w's in the coboundary of x.
+        for (const auto& w : cofaces)
+            if (exact::isUnit(w.second))
+                queueAt(q, w.first, (complex.boundary(q, w.first).size() - 1) * (n - 1));
     }
 }
 
@@ -151,7 +163,7 @@ int CheapestFirst<Complex>::run()
         faceIds.clear();
         for (const auto& x : complex.boundary(q, c))
             if (x.first != f)
-                faceIds.push_back(x.first);
+                faceIds.emplace_back(x.first, complex.coboundary(q - 1, x.first).size());
         above.clear();
         below.clear();
         if (q < top)
@@ -159,7 +171,7 @@ int CheapestFirst<Complex>::run()
                 above.push_back(u.first);
         if (q > 1)
             for (const auto& w : complex.boundary(q - 1, f))
-                below.push_back(w.first);
+                below.emplace_back(w.first, complex.coboundary(q - 2, w.first).size());
         complex.reducePair(q, c, f, b);
         if (count == std::numeric_limits<int>::max())
             throw std::runtime_error("ReducibleFreeChainComplex: too many pairs reduced to count");

@@ -11,6 +11,7 @@
 #include "algebra/CoefficientFigures.h"
 #include "algebra/ExactChainComplex.h"
 #include "algebra/HomologyResult.h"
+#include "algebra/InvariantFactors.h"
 #include "algebra/MatrixChainComplex.h"
 #include "algebra/ReducibleFreeChainComplex.h"
 #include "shell/CRef.h"
@@ -23,7 +24,8 @@
 // level.
 extern bool specifiedPairOrder;
 
-// The Smith homology of the generators an exact complex has left.
+// The Smith homology of the generators an exact complex has left; their
+// number goes to generators.
 template <class S>
 CRef<HomologyResult> exactSmithHomology(const ExactChainComplex<S>& complex, std::int64_t& generators)
 {
@@ -41,7 +43,11 @@ CRef<HomologyResult> exactSmithHomology(const ExactChainComplex<S>& complex, std
     generators = 0;
     for (const GeneratorNumbering& numbering : matrices().numberings)
         generators += numbering.count;
-    return smithHomology(matrices);
+    // Beyond 32 bits only the homology is wanted of this stage, and the
+    // bases of the diagonalizations are what makes their entries grow.
+    if (std::is_same<S, int>::value)
+        return smithHomology(matrices);
+    return invariantFactorHomology(matrices);
 }
 
 // Pairs, free generators, Smith for the rest, reported as chainComplexHomology
