@@ -34,7 +34,7 @@ public:
     int run();
 
 private:
-    static constexpr std::uint8_t lastBucket = 63;
+    static constexpr std::uint8_t lastBucket = 254;
     static constexpr std::uint8_t notQueued = 255;
     static constexpr std::size_t noMeasure = std::numeric_limits<std::size_t>::max();
 
