@@ -111,3 +111,32 @@ CRef<HomologyResult> exactHomologyStep(Rebuild rebuild, const CoefficientOverflo
     }
     return exactHomologyFrom<mpz_class>(rebuild(), reportPairs);
 }
+
+// The homology of the complex build() makes, by step(complex) in 32 bits
+// and, where that overflows, exactly on a complex built anew; the rebuilds
+// report nothing, what they would report has been.
+// `Step`: callable with a CRef<ReducibleFreeChainComplex>, returning a
+// CRef<HomologyResult>. `Build`: as `Rebuild` above.
+template <class Step, class Build>
+CRef<HomologyResult> homologyInTiers(Step step, Build build)
+{
+    coefficientFigures = CoefficientFigures();
+    CRef<ReducibleFreeChainComplex> complex = build();
+    try {
+        return step(complex);
+    } catch (const CoefficientOverflow& overflow) {
+        // The complex is half reduced; it goes before its copy comes.
+        complex = CRef<ReducibleFreeChainComplex>();
+        return exactHomologyStep(
+            [&] {
+                const bool shown = reportOut.enabled;
+                reportOut.enabled = false;
+                struct Restore {
+                    bool shown;
+                    ~Restore() { reportOut.enabled = shown; }
+                } restore{shown};
+                return build();
+            },
+            overflow);
+    }
+}

@@ -8,7 +8,6 @@
 #include "cellsets/CubCellSetT.h"
 #include "shell/CRef.h"
 #include "shell/EmbeddingDimensions.h"
-#include "shell/ofstreamcout.h"
 
 using HomologyStepFunction = CRef<HomologyResult> (*)(CRef<ReducibleFreeChainComplex>);
 
@@ -35,26 +34,8 @@ public:
         const BuildStepFunction build = buildStep;
         const HomologyStepFunction homology = homologyStep;
         CRef<P_CubCellSet> reduced = reduce(set);
-        CRef<ReducibleFreeChainComplex> complex = build(reduced);
-        try {
-            return homology(complex);
-        } catch (const CoefficientOverflow& overflow) {
-            // The 32-bit walk left its range and the complex half reduced:
-            // the walk again, exact, on the complex built anew, whose line
-            // has been reported already.
-            complex = CRef<ReducibleFreeChainComplex>();
-            return exactHomologyStep(
-                [&] {
-                    const bool shown = reportOut.enabled;
-                    reportOut.enabled = false;
-                    struct Restore {
-                        bool shown;
-                        ~Restore() { reportOut.enabled = shown; }
-                    } restore{shown};
-                    return build(reduced);
-                },
-                overflow);
-        }
+        // Where 32-bit coefficients overflow, the pairs again, exactly.
+        return homologyInTiers(homology, [&] { return build(reduced); });
     }
 
     // Free face collapses, then free coface collapses, in place.
