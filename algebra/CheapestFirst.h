@@ -48,7 +48,8 @@ private:
     void queueCofacesOf(int q, const std::vector<std::pair<int, std::size_t>>& faces);
 
     Complex& complex;
-    std::vector<std::vector<std::pair<int, int>>> buckets; // (q, id)
+    // Per dimension and measure, the ids queued there.
+    std::vector<std::vector<std::vector<int>>> buckets;
     std::vector<std::vector<std::uint8_t>> queuedAt;       // per q and id
     std::size_t lowest = 0;                                // no bucket below is filled
     std::vector<int> cofaceIds, above;
@@ -96,7 +97,7 @@ void CheapestFirst<Complex>::queueAt(int q, int c, std::size_t m)
     if (bucket >= at)
         return;
     at = bucket;
-    buckets[bucket].emplace_back(q, c);
+    buckets[static_cast<std::size_t>(q)][bucket].push_back(c);
     if (bucket < lowest)
         lowest = bucket;
 }
@@ -124,21 +125,43 @@ int CheapestFirst<Complex>::run()
     const int top = complex.top();
     if (top <= 0)
         return 0;
-    buckets.assign(lastBucket + 1, {});
+    buckets.assign(static_cast<std::size_t>(top + 1), std::vector<std::vector<int>>(lastBucket + 1));
     queuedAt.resize(static_cast<std::size_t>(top + 1));
-    for (int q = 0; q <= top; ++q)
-        queuedAt[static_cast<std::size_t>(q)].assign(static_cast<std::size_t>(complex.idCount(q)), notQueued);
-    for (int q = top; q >= 1; --q)
+    // Every generator with a unit face, queued at its measure; counted
+    // first, so the lists take no more room than they need.
+    for (int q = 1; q <= top; ++q) {
+        std::vector<std::uint8_t>& at = queuedAt[static_cast<std::size_t>(q)];
+        at.assign(static_cast<std::size_t>(complex.idCount(q)), notQueued);
+        std::vector<std::size_t> counts(lastBucket + 1, 0);
+        for (int c = 0; c < complex.idCount(q); ++c) {
+            int face = 0;
+            Coefficient b{};
+            const std::size_t m = complex.contains(q, c) ? measure(q, c, face, b) : noMeasure;
+            if (m == noMeasure)
+                continue;
+            at[static_cast<std::size_t>(c)] = m < lastBucket ? static_cast<std::uint8_t>(m) : lastBucket;
+            ++counts[at[static_cast<std::size_t>(c)]];
+        }
+        std::vector<std::vector<int>>& lists = buckets[static_cast<std::size_t>(q)];
+        for (std::size_t k = 0; k <= lastBucket; ++k)
+            lists[k].reserve(counts[k]);
+        // Pushed from the highest id, so the lowest comes first.
         for (int c = complex.idCount(q) - 1; c >= 0; --c)
-            queueIfCheaper(q, c);
+            if (at[static_cast<std::size_t>(c)] != notQueued)
+                lists[at[static_cast<std::size_t>(c)]].push_back(c);
+    }
+    lowest = 0;
     int count = 0;
     while (lowest <= lastBucket) {
-        std::vector<std::pair<int, int>>& bucket = buckets[lowest];
-        if (bucket.empty()) {
+        int q = 1;
+        while (q <= top && buckets[static_cast<std::size_t>(q)][lowest].empty())
+            ++q;
+        if (q > top) {
             ++lowest;
             continue;
         }
-        const auto [q, c] = bucket.back();
+        std::vector<int>& bucket = buckets[static_cast<std::size_t>(q)][lowest];
+        const int c = bucket.back();
         bucket.pop_back();
         std::uint8_t& at = queuedAt[static_cast<std::size_t>(q)][static_cast<std::size_t>(c)];
         if (at != lowest || !complex.contains(q, c))
