@@ -24,6 +24,11 @@
 // level.
 extern bool specifiedPairOrder;
 
+// Whether a complex of this top dimension is reduced by the first-found
+// walk. Up to three dimensions the walk's chains stay short and it is faster
+// than the queue of the cheapest pairs, and as lean.
+inline bool takesFirstFound(int top) { return specifiedPairOrder || top <= 3; }
+
 // The Smith homology of the generators an exact complex has left; their
 // number goes to generators.
 template <class S>
@@ -59,7 +64,7 @@ CRef<HomologyResult> exactChainComplexHomology(ExactChainComplex<S>& complex, bo
     CRef<HomologyResult> result(new HomologyResult());
     CRef<HomologyResult> smithPart(new HomologyResult());
     Stopwatch reductionTime;
-    const int pairs = specifiedPairOrder ? complex.reduceFirstFound() : complex.reduceCheapestFirst();
+    const int pairs = takesFirstFound(complex.top()) ? complex.reduceFirstFound() : complex.reduceCheapestFirst();
     if (reportPairs && !quiet)
         reportOut << "Algebraic reductions (AGR) of " << pairs << " pairs in " << reductionTime << std::endl;
     reportPairs = false;

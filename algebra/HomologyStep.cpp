@@ -54,8 +54,8 @@ bool specifiedPairOrder = true;
 
 CRef<HomologyResult> homologyFirstFound(CRef<ReducibleFreeChainComplex> complex)
 {
-    reductionMethod = specifiedPairOrder ? &ReducibleFreeChainComplex::reduceFirstFound
-                                         : &ReducibleFreeChainComplex::reduceCheapestFirst;
+    reductionMethod = takesFirstFound(complex().top()) ? &ReducibleFreeChainComplex::reduceFirstFound
+                                                       : &ReducibleFreeChainComplex::reduceCheapestFirst;
     return chainComplexHomology(complex);
 }
 

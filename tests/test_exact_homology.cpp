@@ -71,9 +71,11 @@ mpz_class power(long base, unsigned long exponent)
 // (-K)^n v_0: H_0 = Z/K^n. The first-found walk meets the product of the
 // pair's coefficient and a face's coefficient (v_0 is new to the boundary
 // it is added to) past every fixed width.
+// The tables reach dimension 4 (the dimensions above 1 empty), where the
+// cheapest pairs come first below the highest verbose level.
 BoundaryTable powerChain(int K, int n)
 {
-    BoundaryTable t(2);
+    BoundaryTable t(5);
     for (int v = 0; v <= n; ++v)
         t[0][v];
     for (int i = 0; i < n; ++i)
@@ -86,7 +88,7 @@ BoundaryTable powerChain(int K, int n)
 // walk adds -A K to the C the boundary already holds.
 BoundaryTable sumOnAnEntryHeld(int K, int A, int C)
 {
-    BoundaryTable t(2);
+    BoundaryTable t(5);
     t[0] = {{0, {}}, {1, {}}};
     t[1] = {{0, {{0, 1}, {1, K}}}, {1, {{0, A}, {1, C}}}};
     return t;
@@ -231,11 +233,16 @@ CRef<CubCellSet<dim>> randomSet(std::uint32_t seed, int m, int percent, int kind
     return set;
 }
 
+// The engine's stages with either order of pairs, whatever the dimension.
 template <int dim>
 std::vector<Group> engineHomology(std::uint32_t seed, int m, int percent, int kind, bool specified)
 {
-    const PairOrder order(specified);
-    CRef<HomologyResult> r = CoreductionEngine<CubCellSet<dim>>::coreductionEngine(randomSet<dim>(seed, m, percent, kind));
+    using Engine = CoreductionEngine<CubCellSet<dim>>;
+    CRef<ReducibleFreeChainComplex> complex = Engine::buildChainComplex(Engine::shaveAndCoreduce(randomSet<dim>(seed, m, percent, kind)));
+    reductionMethod = specified ? &ReducibleFreeChainComplex::reduceFirstFound
+                                : &ReducibleFreeChainComplex::reduceCheapestFirst;
+    CRef<HomologyResult> r = chainComplexHomology(complex);
+    reductionMethod = &ReducibleFreeChainComplex::reduceFirstFound;
     r().trimTrivialTail();
     return groups(r());
 }
