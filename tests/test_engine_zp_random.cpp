@@ -66,7 +66,7 @@ void checkAgainstOracle(int side, int trials, unsigned seed)
         const CRef<ReducibleFreeChainComplex> whole = complexOf(cells);
         for (const zporacle::ZpHomology& h : collapsed) {
             EXPECT_EQ(zporacle::compareWithIntegral(h, result()), "");
-            const zporacle::ZpHomology all = zporacle::zpHomology(whole(), h.p);
+            const zporacle::ZpHomology all = zporacle::zpHomology(whole(), h.p, zporacle::Elimination::boundaries);
             EXPECT_EQ(zporacle::compareWithIntegral(all, result()), "");
         }
     }

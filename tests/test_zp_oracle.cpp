@@ -12,11 +12,14 @@
 
 using namespace testsupport;
 using zporacle::checkPrimes;
+using zporacle::Elimination;
 using zporacle::zpHomology;
 
 namespace {
 
 using Dims = std::vector<std::int64_t>;
+
+const Elimination eliminations[] = {Elimination::coboundaries, Elimination::boundaries};
 
 // One vertex; loops with these boundaries of 2-cells (loop id -> coefficient).
 CRef<ReducibleFreeChainComplex> loopsAndDisks(int loops, const std::vector<std::map<int, int>>& disks)
@@ -82,11 +85,13 @@ TEST(ZpOracle, KnownSpaces)
         {"empty", complexOf(Cells()), {{}, {}, {}, {}}},
     };
     for (const Known& space : spaces)
-        for (int i = 0; i < 4; ++i) {
-            SCOPED_TRACE(::testing::Message() << space.name << " over Z/" << checkPrimes[i]);
-            const zporacle::ZpHomology h = zpHomology(space.complex(), checkPrimes[i]);
-            EXPECT_EQ(trimmed(h.dims), space.dims[i]);
-        }
+        for (int i = 0; i < 4; ++i)
+            for (Elimination e : eliminations) {
+                SCOPED_TRACE(::testing::Message() << space.name << " over Z/" << checkPrimes[i]
+                                                  << (e == Elimination::boundaries ? ", boundaries" : ""));
+                const zporacle::ZpHomology h = zpHomology(space.complex(), checkPrimes[i], e);
+                EXPECT_EQ(trimmed(h.dims), space.dims[i]);
+            }
 }
 
 // The integer answers of the spaces above give the same dimensions; the
@@ -154,7 +159,8 @@ TEST(ZpOracle, ReducedComplexWithGapsKeepsItsDimensions)
             gaps = gaps || static_cast<std::size_t>(bd.idCount()) > bd.size();
         EXPECT_TRUE(gaps);
         for (std::size_t i = 0; i < before.size(); ++i)
-            EXPECT_EQ(zpHomology(complex(), checkPrimes[i]).dims, before[i].dims);
+            for (Elimination e : eliminations)
+                EXPECT_EQ(zpHomology(complex(), checkPrimes[i], e).dims, before[i].dims);
         // Euler characteristic of a 3-D set: every field gives the same.
         std::int64_t euler = 0;
         for (std::size_t q = 0; q < before[0].dims.size(); ++q)
@@ -166,14 +172,19 @@ TEST(ZpOracle, ReducedComplexWithGapsKeepsItsDimensions)
     }
 }
 
-// The skipped columns are those of cells that are pivots one dimension up:
-// on a solid cube every 2-cell column but one is skipped that way.
+// The skipped columns are those of cells that are pivots of the map
+// eliminated before. Solid cube, 8 vertices, 12 edges, 6 squares, 1 cube:
+// coboundaries clear 7 edge and 5 square columns, boundaries 1 square and
+// 5 edge columns.
 TEST(ZpOracle, ClearingSkipsColumnsOfPivotCells)
 {
-    const zporacle::ZpHomology h = zpHomology(complexOf(closure(cellsOf({{1, 1, 1}})))(), 2);
-    EXPECT_EQ(h.rank, (Dims{0, 7, 5, 1, 0}));
-    // rank d_3 + rank d_2 pivots clear as many columns of d_2 and d_1.
-    EXPECT_EQ(h.clearedColumns, 1u + 5u);
+    const CRef<ReducibleFreeChainComplex> cube = complexOf(closure(cellsOf({{1, 1, 1}})));
+    const zporacle::ZpHomology co = zpHomology(cube(), 2, Elimination::coboundaries);
+    const zporacle::ZpHomology bd = zpHomology(cube(), 2, Elimination::boundaries);
+    EXPECT_EQ(co.rank, (Dims{0, 7, 5, 1, 0}));
+    EXPECT_EQ(bd.rank, co.rank);
+    EXPECT_EQ(co.clearedColumns, 7u + 5u);
+    EXPECT_EQ(bd.clearedColumns, 1u + 5u);
 }
 
 TEST(ZpOracle, RefusesAModulusThatIsNotPrime)

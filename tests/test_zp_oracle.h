@@ -1,6 +1,7 @@
 #pragma once
 // Homology over Z/p of a reducible complex, computed apart from the algebra
-// code: ranks of the boundary maps by sparse column elimination. The integer
+// code: ranks of the boundary maps by sparse column elimination, with a
+// lookup of the column that holds each pivot. The integer
 // answer is checked through the universal coefficient theorem, which gives
 // the same dimensions from Betti numbers and torsion. Used by the tests and
 // by the bench tool bench/exact_check.cpp, so it needs nothing but the
@@ -95,15 +96,86 @@ inline void subtractMultiple(const std::vector<Entry>& a, const Entry* b, const 
         out.push_back({b->row, mulMod(neg, b->value, p)});
 }
 
+// The rank over Z/p of the map whose columns are the chains of `columns`,
+// their entries ids of `rowIds`. Columns are taken in increasing id, or in
+// decreasing id with the rows numbered backwards when `backwards`. A column
+// whose id is marked in `skip` is known to reduce to zero and is not read.
+// Marks in `pivotRows` the row ids that end up as pivots.
+inline std::int64_t eliminate(const ChainMap& columns, const ChainMap& rowIds, std::uint32_t p, bool backwards,
+                              const std::vector<char>& skip, std::vector<char>& pivotRows, ZpHomology& h)
+{
+    const int rows = rowIds.idCount();
+    const int last = rows - 1;
+    // Pivot columns by their lowest row, normalised so that row holds 1.
+    std::vector<std::int64_t> pivotStart(static_cast<std::size_t>(rows), -1);
+    std::vector<std::uint32_t> pivotLength(static_cast<std::size_t>(rows), 0);
+    std::vector<Entry> store, column, scratch;
+    pivotRows.assign(static_cast<std::size_t>(rows), 0);
+    std::int64_t rank = 0;
+    const int count = columns.idCount();
+    for (int k = 0; k < count; ++k) {
+        const int id = backwards ? count - 1 - k : k;
+        if (!columns.contains(id))
+            continue;
+        if (skip[static_cast<std::size_t>(id)]) {
+            ++h.clearedColumns;
+            continue;
+        }
+        const ChainRef chain = columns.chain(id);
+        column.clear();
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const ChainEntry& e = backwards ? chain.begin()[chain.size() - 1 - i] : chain.begin()[i];
+            if (!rowIds.contains(e.first))
+                throw std::invalid_argument("zporacle: a chain names a generator that is not there");
+            const std::uint32_t v = reduce(e.second, p);
+            if (v != 0)
+                column.push_back({backwards ? last - e.first : e.first, v});
+        }
+        while (!column.empty()) {
+            const Entry low = column.back();
+            const std::int64_t start = pivotStart[static_cast<std::size_t>(low.row)];
+            if (start < 0)
+                break;
+            const Entry* b = store.data() + start;
+            subtractMultiple(column, b, b + pivotLength[static_cast<std::size_t>(low.row)], low.value, p, scratch);
+            column.swap(scratch);
+            ++h.additions;
+            // Exact arithmetic always cancels the lowest entry.
+            if (!column.empty() && column.back().row >= low.row)
+                throw std::logic_error("zporacle: elimination did not cancel a pivot");
+        }
+        if (column.empty())
+            continue;
+        const int row = column.back().row;
+        const std::uint32_t inv = inverse(column.back().value, p);
+        pivotStart[static_cast<std::size_t>(row)] = static_cast<std::int64_t>(store.size());
+        pivotLength[static_cast<std::size_t>(row)] = static_cast<std::uint32_t>(column.size());
+        for (const Entry& e : column)
+            store.push_back({e.row, mulMod(e.value, inv, p)});
+        pivotRows[static_cast<std::size_t>(backwards ? last - row : row)] = 1;
+        ++rank;
+    }
+    h.storedEntries += store.size();
+    return rank;
+}
+
 } // namespace detail
 
-// Ranks and dimensions over Z/p, p prime and below 2^32. Dimensions are
-// walked from the top down: a column of d_q whose cell is the pivot row of a
-// reduced column of d_(q+1) reduces to zero (that column is a boundary with
-// the same lowest row), so it is skipped unread.
-inline ZpHomology zpHomology(const ReducibleFreeChainComplex& complex, std::uint32_t p)
+// Which matrices are eliminated: the same ranks either way, at very
+// different costs. On complexes left by the collapses the coboundaries,
+// taken in decreasing id, were 3 to 20 times faster than the boundaries
+// (and the boundaries of a 5-D one did not finish in minutes); the
+// boundaries serve as a cross-check.
+enum class Elimination { coboundaries, boundaries };
+
+// Ranks and dimensions over Z/p, p prime and below 2^32. With clearing: a
+// column whose cell is a pivot of the map eliminated just before reduces to
+// zero, so it is skipped unread. Boundaries go from the top dimension down
+// (a pivot row of d_(q+1) is a cell of dimension q whose column in d_q is
+// that of a boundary), coboundaries from dimension 0 up (the dual).
+inline ZpHomology zpHomology(const ReducibleFreeChainComplex& complex, std::uint32_t p,
+                             Elimination elimination = Elimination::coboundaries)
 {
-    using detail::Entry;
     ZpHomology h;
     h.p = p;
     const int top = complex.top();
@@ -116,59 +188,21 @@ inline ZpHomology zpHomology(const ReducibleFreeChainComplex& complex, std::uint
     for (std::size_t q = 0; q < dims; ++q)
         h.generators[q] = static_cast<std::int64_t>(complex.boundaries[q].size());
 
-    // cleared[id] for the cells of dimension q: pivot rows of d_(q+1).
-    std::vector<char> cleared(static_cast<std::size_t>(complex.boundaries[dims - 1].idCount()), 0);
-    std::vector<Entry> column, scratch;
-    for (std::size_t q = dims - 1; q >= 1; --q) {
-        const ChainMap& bd = complex.boundaries[q];
-        const int rows = complex.boundaries[q - 1].idCount();
-        // Pivot columns by their lowest row, normalised so that row holds 1.
-        std::vector<std::int64_t> pivotStart(static_cast<std::size_t>(rows), -1);
-        std::vector<std::uint32_t> pivotLength(static_cast<std::size_t>(rows), 0);
-        std::vector<Entry> store;
-        std::vector<char> nextCleared(static_cast<std::size_t>(rows), 0);
-        std::int64_t rank = 0;
-        for (const auto& g : bd) {
-            if (cleared[static_cast<std::size_t>(g.first)]) {
-                ++h.clearedColumns;
-                continue;
-            }
-            column.clear();
-            for (const ChainEntry& e : g.second) {
-                if (e.first < 0 || e.first >= rows || !complex.boundaries[q - 1].contains(e.first))
-                    throw std::invalid_argument("zporacle: a boundary names a face that is not there");
-                const std::uint32_t v = detail::reduce(e.second, p);
-                if (v != 0)
-                    column.push_back({e.first, v});
-            }
-            while (!column.empty()) {
-                const Entry low = column.back();
-                const std::int64_t start = pivotStart[static_cast<std::size_t>(low.row)];
-                if (start < 0)
-                    break;
-                const Entry* b = store.data() + start;
-                detail::subtractMultiple(column, b, b + pivotLength[static_cast<std::size_t>(low.row)], low.value, p,
-                                         scratch);
-                column.swap(scratch);
-                ++h.additions;
-                // Exact arithmetic always cancels the lowest entry.
-                if (!column.empty() && column.back().row >= low.row)
-                    throw std::logic_error("zporacle: elimination did not cancel a pivot");
-            }
-            if (column.empty())
-                continue;
-            const std::size_t row = static_cast<std::size_t>(column.back().row);
-            const std::uint32_t inv = detail::inverse(column.back().value, p);
-            pivotStart[row] = static_cast<std::int64_t>(store.size());
-            pivotLength[row] = static_cast<std::uint32_t>(column.size());
-            for (const Entry& e : column)
-                store.push_back({e.row, detail::mulMod(e.value, inv, p)});
-            nextCleared[row] = 1;
-            ++rank;
+    std::vector<char> skip, pivots;
+    if (elimination == Elimination::boundaries) {
+        skip.assign(static_cast<std::size_t>(complex.boundaries[dims - 1].idCount()), 0);
+        for (std::size_t q = dims - 1; q >= 1; --q) {
+            h.rank[q] = detail::eliminate(complex.boundaries[q], complex.boundaries[q - 1], p, false, skip, pivots, h);
+            skip.swap(pivots);
         }
-        h.storedEntries += store.size();
-        h.rank[q] = rank;
-        cleared.swap(nextCleared);
+    } else {
+        // The coboundary of dimension q is d_(q+1) transposed.
+        skip.assign(static_cast<std::size_t>(complex.coboundaries[0].idCount()), 0);
+        for (std::size_t q = 0; q + 1 < dims; ++q) {
+            h.rank[q + 1] =
+                detail::eliminate(complex.coboundaries[q], complex.boundaries[q + 1], p, true, skip, pivots, h);
+            skip.swap(pivots);
+        }
     }
     for (std::size_t q = 0; q < dims; ++q)
         h.dims[q] = h.generators[q] - h.rank[q] - h.rank[q + 1];
