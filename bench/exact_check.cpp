@@ -183,8 +183,8 @@ int main(int argc, char** argv)
     const int dim = std::atoi(args[1]);
     const char* output = args.size() == 3 ? args[2] : nullptr;
     try {
-#define ZORVAT_RUN_DIM(d)                                                                                             \
-    if (dim == d)                                                                                                     \
+#define ZORVAT_RUN_DIM(d)                                                                                              \
+    if (dim == d)                                                                                                      \
         return run<d>(args[0], output, whole, elimination);
         ZORVAT_FOR_EACH_EMB_DIM(ZORVAT_RUN_DIM)
 #undef ZORVAT_RUN_DIM

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,9 @@ struct Fixture {
     const char* file;
     const char* made; // what overflows today
 };
+
+// The test's name shows the file, not the bytes of the pointers.
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.file; }
 
 class ExactFixture : public ::testing::TestWithParam<Fixture> {};
 

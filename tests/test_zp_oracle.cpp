@@ -61,8 +61,7 @@ TEST(ZpOracle, KnownSpaces)
     const int bigPrime = 2147483647;
     const Known spaces[] = {
         {"circle", complexOf(squareBoundary()), {{1, 1}, {1, 1}, {1, 1}, {1, 1}}},
-        {"torus", complexOf(product(squareBoundary(), squareBoundary())),
-         {{1, 2, 1}, {1, 2, 1}, {1, 2, 1}, {1, 2, 1}}},
+        {"torus", complexOf(product(squareBoundary(), squareBoundary())), {{1, 2, 1}, {1, 2, 1}, {1, 2, 1}, {1, 2, 1}}},
         {"2-sphere", complexOf(sphereCells()), {{1, 0, 1}, {1, 0, 1}, {1, 0, 1}, {1, 0, 1}}},
         {"solid cube", complexOf(closure(cellsOf({{1, 1, 1}}))), {{1}, {1}, {1}, {1}}},
         // H_1 = Z/2: Z/2 sees a circle and a top class, the odd primes a point.
@@ -70,17 +69,18 @@ TEST(ZpOracle, KnownSpaces)
         // H_1 = Z + Z/2.
         {"Klein bottle", loopsAndDisks(2, {{{0, 2}}}), {{1, 2, 1}, {1, 1}, {1, 1}, {1, 1}}},
         // H_1 = Z/6 (invariant factors 1, 6) seen by 2 and 3 only.
-        {"torsion 2 and 3", loopsAndDisks(2, {{{0, 2}}, {{1, 3}}}),
-         {{1, 1, 1}, {1, 1, 1}, {1}, {1}}},
+        {"torsion 2 and 3", loopsAndDisks(2, {{{0, 2}}, {{1, 3}}}), {{1, 1, 1}, {1, 1, 1}, {1}, {1}}},
         {"torsion 2^31 - 1", loopsAndDisks(1, {{{0, -bigPrime}}}), {{1}, {1}, {1}, {1, 1, 1}}},
         // Columns (1, 2^16) and (2^16, 2): determinant 2 - 2^32 = -2 (2^31 - 1),
         // so H_1 = Z/(2^32 - 2).
-        {"torsion 2^32 - 2", loopsAndDisks(2, {{{0, 1}, {1, 65536}}, {{0, 65536}, {1, 2}}}),
+        {"torsion 2^32 - 2",
+         loopsAndDisks(2, {{{0, 1}, {1, 65536}}, {{0, 65536}, {1, 2}}}),
          {{1, 1, 1}, {1}, {1}, {1, 1, 1}}},
         // Columns (1, u) and (v, u v mod 2^31 - 1) for u = 1000003, v = 999983:
         // H_1 = Z/(465 (2^31 - 1)), 465 = 3 5 31. Eliminating u needs its
         // inverse times u v, a product of two residues near 2^31.
-        {"torsion 465 (2^31 - 1)", loopsAndDisks(2, {{{0, 1}, {1, 1000003}}, {{0, 999983}, {1, 1406104094}}}),
+        {"torsion 465 (2^31 - 1)",
+         loopsAndDisks(2, {{{0, 1}, {1, 1000003}}, {{0, 999983}, {1, 1406104094}}}),
          {{1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}},
         {"empty", complexOf(Cells()), {{}, {}, {}, {}}},
     };
