@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cellsets/readCubCellSet.h"
+#include "algebra/ExactHomology.h"
 #include "engine/CoreductionEngine.h"
 #include "shell/EmbeddingDimensions.h"
 #include "shell/ofstreamcout.h"
@@ -96,9 +97,25 @@ std::string dimsText(const std::vector<std::int64_t>& dims)
     return s;
 }
 
-// ---- Later per-input figures go here: the coefficient tier the algebra
-// chose and the largest coefficient it met, in bits. Nothing to print yet.
-void printCoefficientFigures(const ReducibleFreeChainComplex&) {}
+// The coefficients each order of pairs needed: the tier, and beyond 32 bits
+// the largest coefficient met (in bits) and the step where it arose.
+// `Build`: callable without arguments, giving the complex anew.
+template <class Build>
+void printCoefficientFigures(Build build)
+{
+    for (bool specified : {true, false}) {
+        specifiedPairOrder = specified;
+        const auto t0 = std::chrono::steady_clock::now();
+        homologyInTiers(homologyStep, build);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const CoefficientFigures& f = coefficientFigures;
+        std::printf("%s: %s coefficients", specified ? "first-found walk (verbose 3)" : "cheapest first (verbose 0-2)",
+                    f.tier.c_str());
+        if (f.largestBits > 0)
+            std::printf(", the largest of %d bits, in the %s", f.largestBits, f.where.c_str());
+        std::printf(", %.2f s\n", seconds);
+    }
+}
 
 template <int dim>
 int run(const char* file, const char* output, bool whole, zporacle::Elimination elimination)
@@ -135,7 +152,7 @@ int run(const char* file, const char* output, bool whole, zporacle::Elimination 
                     static_cast<unsigned long long>(h.clearedColumns),
                     static_cast<unsigned long long>(h.storedEntries));
     }
-    printCoefficientFigures(complex());
+    printCoefficientFigures([&] { return CoreductionEngine<CubCellSet<dim>>::buildChainComplex(reduced); });
 
     if (!output)
         return 0;

@@ -1,8 +1,7 @@
 // Random 6-D volumes whose homology needs coefficients beyond 32 bits: the
 // Z/p oracle's dimensions add up to the Euler characteristic of every cell
-// of the set, and the engine's answer, once it gives one, agrees with them
-// at every prime. While the algebra refuses such coefficients the second
-// part is skipped; any other failure fails.
+// of the set, and the engine's exact answer, in each order of pairs it
+// takes, agrees with them at every prime.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 
 #include "cellsets/CubCellSetT.h"
 #include "cellsets/readCubCellSet.h"
+#include "algebra/ExactHomology.h"
 #include "engine/CoreductionEngine.h"
 #include "shell/ofstreamcout.h"
 #include "tests/test_zp_oracle.h"
@@ -20,7 +20,8 @@ namespace {
 
 struct Fixture {
     const char* file;
-    const char* made; // what overflows today
+    const char* made;         // where 32 bits overflow
+    bool walkInTests = false; // the first-found walk is quick enough here
 };
 
 // The test's name shows the file, not the bytes of the pointers.
@@ -64,20 +65,27 @@ TEST_P(ExactFixture, OracleAndEngineAgree)
         EXPECT_EQ(zp.back().dims[0], 1) << "a random volume this dense is connected";
     }
 
-    CRef<HomologyResult> result;
-    try {
-        result = homologyStep(complex);
-    } catch (const std::runtime_error& e) {
-        const std::string what = e.what();
-        ASSERT_EQ(what.rfind("Integer overflow", 0), 0u) << what;
-        GTEST_SKIP() << GetParam().made << ": " << what;
+    EXPECT_THROW(homologyStep(complex), CoefficientOverflow) << GetParam().made;
+
+    for (bool specified : {false, true}) {
+        if (specified && !GetParam().walkInTests)
+            continue;
+        SCOPED_TRACE(specified ? "first-found walk" : "cheapest first");
+        const bool saved = specifiedPairOrder;
+        specifiedPairOrder = specified;
+        CRef<HomologyResult> result = homologyInTiers(
+            homologyStep, [&] { return CoreductionEngine<CubCellSet<6>>::buildChainComplex(reduced); });
+        specifiedPairOrder = saved;
+        // The cheapest pairs keep these coefficients within 32 bits.
+        EXPECT_EQ(coefficientFigures.tier, specified ? "64-bit" : "32-bit");
+        for (const zporacle::ZpHomology& h : zp)
+            EXPECT_EQ(zporacle::compareWithIntegral(h, result()), "");
     }
-    for (const zporacle::ZpHomology& h : zp)
-        EXPECT_EQ(zporacle::compareWithIntegral(h, result()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Overflowing, ExactFixture,
-                         ::testing::Values(Fixture{"random6d_smith.bmd", "overflows in the Smith step"},
+                         ::testing::Values(Fixture{"random6d_smith.bmd", "overflows in the Smith step", true},
+                                           // Its walk takes half a minute in 64 bits.
                                            Fixture{"random6d_pairs.bmd", "overflows in the pair reductions"}),
                          [](const ::testing::TestParamInfo<Fixture>& info) {
                              return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
