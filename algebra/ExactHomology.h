@@ -56,34 +56,28 @@ CRef<HomologyResult> exactSmithHomology(const ExactChainComplex<S>& complex, std
 }
 
 // Pairs, free generators, Smith for the rest, reported as chainComplexHomology
-// reports them unless quiet; the pairs' line only while reportPairs is set,
-// which it clears once written.
+// reports them; the pairs' line only while reportPairs is set, which it
+// clears once written.
 template <class S>
-CRef<HomologyResult> exactChainComplexHomology(ExactChainComplex<S>& complex, bool& reportPairs, bool quiet = false)
+CRef<HomologyResult> exactChainComplexHomology(ExactChainComplex<S>& complex, bool& reportPairs)
 {
     CRef<HomologyResult> result(new HomologyResult());
     CRef<HomologyResult> smithPart(new HomologyResult());
     Stopwatch reductionTime;
     const int pairs = takesFirstFound(complex.top()) ? complex.reduceFirstFound() : complex.reduceCheapestFirst();
-    if (reportPairs && !quiet)
+    if (reportPairs)
         reportOut << "Algebraic reductions (AGR) of " << pairs << " pairs in " << reductionTime << std::endl;
     reportPairs = false;
     std::vector<std::vector<int>> freeGenerators;
     const bool fullyReduced = complex.extractFreeGenerators(freeGenerators);
-    for (const std::vector<int>& ids : freeGenerators) {
-        BettiTorsionEntry entry;
-        entry.betti = static_cast<int>(ids.size());
-        result().push_back(entry);
-    }
+    result() = freeHomology(freeGenerators);
     if (fullyReduced) {
-        if (!quiet)
-            reportOut << "Fully reduced, Smith diagonalization not needed " << std::endl;
+        reportOut << "Fully reduced, Smith diagonalization not needed " << std::endl;
     } else {
         Stopwatch smithTime;
         std::int64_t generators = 0;
         smithPart = exactSmithHomology(complex, generators);
-        if (!quiet)
-            reportOut << "Homology of " << generators << " generators via Smith diagonalization in " << smithTime
+        reportOut << "Homology of " << generators << " generators via Smith diagonalization in " << smithTime
                   << std::endl;
     }
     mergeHomology(result(), smithPart());

@@ -40,3 +40,14 @@ void mergeHomology(HomologyResult& total, const HomologyResult& smith)
     }
     total.trimTrivialTail();
 }
+
+HomologyResult freeHomology(const std::vector<std::vector<int>>& freeGenerators)
+{
+    HomologyResult result;
+    for (const std::vector<int>& ids : freeGenerators) {
+        BettiTorsionEntry entry;
+        entry.betti = static_cast<int>(ids.size());
+        result.push_back(entry);
+    }
+    return result;
+}

@@ -23,6 +23,9 @@ public:
     }
 };
 
+// One entry per dimension, with as many free generators as the ids listed.
+HomologyResult freeHomology(const std::vector<std::vector<int>>& freeGenerators);
+
 // Adds the Smith part to the free part, dimension by dimension (its torsion
 // after the free part's own), and trims the trivial tail.
 void mergeHomology(HomologyResult& total, const HomologyResult& smith);

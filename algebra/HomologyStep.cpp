@@ -22,11 +22,7 @@ CRef<HomologyResult> chainComplexHomology(CRef<ReducibleFreeChainComplex> handle
 
     std::vector<std::vector<int>> freeGenerators;
     const bool fullyReduced = complex.extractFreeGenerators(freeGenerators);
-    for (const std::vector<int>& ids : freeGenerators) {
-        BettiTorsionEntry entry;
-        entry.betti = static_cast<int>(ids.size());
-        result().push_back(entry);
-    }
+    result() = freeHomology(freeGenerators);
 
     if (fullyReduced) {
         reportOut << "Fully reduced, Smith diagonalization not needed " << std::endl;

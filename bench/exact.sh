@@ -1,6 +1,6 @@
 #!/bin/bash
-# Inputs whose homology needs coefficients beyond 32 bits (today's program
-# ends them with "Integer overflow"): makes them in a temporary folder and
+# Inputs on which 32-bit coefficients overflow in the first-found walk or in
+# its Smith step (the exact tiers then take over): makes them in a temporary folder and
 # runs each through the program at verbose=2 and verbose=3, printing the exit
 # status, the homology lines (or the last line, when there are none), the
 # reduction and Smith lines of verbose 3, the wall time and peak memory of
@@ -19,7 +19,7 @@ if [ "${1:-}" = -t ]; then timeout_s=$2; shift 2; fi
 # Found by a sweep of seeds, the ones that overflow soonest; "Smith" where
 # the pair reductions finish and the Smith step overflows.
 inputs=(
-  "r6d6-5004   6 make_random.py 6 6 0.5 5004"   # answers today: the check's control
+  "r6d6-5004   6 make_random.py 6 6 0.5 5004"   # 32 bits suffice: the check's control
   "r6d6-5003   6 make_random.py 6 6 0.5 5003"   # Smith
   "r6d6-5002   6 make_random.py 6 6 0.5 5002"
   "r6d7-5005   6 make_random.py 6 7 0.55 5005"

@@ -214,3 +214,31 @@ TEST(EngineTranscript, Level3InSevenAndEightDimensions)
 }
 
 } // namespace
+
+// A volume whose Smith step overflows 32 bits after its pairs: verbose 3
+// reports each step once, though the pairs and the Smith step run again
+// exactly, and every level prints the same homology, which the Z/p oracle
+// confirms (tests/test_exact_fixtures.cpp).
+TEST(EngineE2E, ExactCoefficientsReportEachStepOnce)
+{
+    const std::string file = std::string(ZORVAT_TEST_DATA) + "/exact/random6d_smith.bmd";
+    const std::string homology = "  H^0 = Z^1\n  H^1 = 0\n  H^2 = 0\n  H^3 = Z^262\n  H^4 = Z^629\n  H^5 = Z^1\n";
+    const std::string finished = "\nQV homology algorithm finished in " + T + "\n";
+    const testsupport::RunResult level3 = testsupport::runZorvat({file, "verbose=3"});
+    EXPECT_EQ(level3.status, 0);
+    EXPECT_EQ(maskTimes(level3.console),
+              "Found 4351591 cells with enclosing box: (13 13 13 13 13 13 )\n"
+              "Covering is: 90%\n"
+              "Starting shaving via free face collapses.\n"
+              "Reduced in " + T + " to 711247 cells.\n"
+              "Starting free coface collapses.\n"
+              "Reduced in " + T + " to 182749 cells.\n"
+              "Reducible chain complex (over Z) construction of CubCelSet completed in " + T + "\n"
+              "Algebraic reductions (AGR) of 90845 pairs in " + T + "\n"
+              "Homology of 226 generators via Smith diagonalization in " + T + "\n"
+              + bannerLine() + "\n\n" + homology + finished);
+    EXPECT_EQ(maskTimes(level3.report), maskTimes(level3.console));
+    const testsupport::RunResult level2 = testsupport::runZorvat({file});
+    EXPECT_EQ(level2.status, 0);
+    EXPECT_EQ(maskTimes(level2.console), bannerLine() + "\n\n" + homology + finished);
+}
