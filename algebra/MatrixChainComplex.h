@@ -21,9 +21,9 @@
 // and a rough allowance for its heap limb block, a lower bound since the
 // entries grow during the elimination.
 template <typename S>
-constexpr std::size_t smithEntryBytes = sizeof(S);
+inline constexpr std::size_t smithEntryBytes = sizeof(S);
 template <>
-constexpr std::size_t smithEntryBytes<mpz_class> = sizeof(mpz_class) + 16;
+inline constexpr std::size_t smithEntryBytes<mpz_class> = sizeof(mpz_class) + 16;
 
 // Throws std::runtime_error when the dense matrices of the Smith homology of
 // complexes with these generator counts per dimension would not fit in the
