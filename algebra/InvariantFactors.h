@@ -7,6 +7,7 @@
 // this form, where the homology is all that is wanted.
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 #include "algebra/CheckedArithmetic.h"
@@ -37,28 +38,33 @@ S greatestCommonDivisor(S a, S b)
     return a;
 }
 
-// The entry of least absolute value in rows from..m and columns from..n of
-// the ones given, or false when all are 0.
+// The entry of least absolute value in the rows and columns given, or false
+// when all are 0. A whole search notes the largest entry it passes for the
+// figures of the wide tiers.
 template <class S>
 bool findLeast(const Matrix<S>& b, int rowFrom, int rowTo, int colFrom, int colTo, int& row, int& col)
 {
+    constexpr bool noted = !std::is_same<S, int>::value;
     bool found = false;
+    int largestBits = 0;
     S least{};
     for (int i = rowFrom; i <= rowTo; ++i)
         for (int j = colFrom; j <= colTo; ++j) {
             const S& v = b(i, j);
             if (exact::isZero(v))
                 continue;
+            if (noted)
+                largestBits = std::max(largestBits, exact::bitLength(v));
             S a = absolute(v);
             if (!found || a < least) {
                 least = std::move(a);
                 row = i;
                 col = j;
                 found = true;
-                if (exact::isUnit(least))
-                    return true;
             }
         }
+    if (noted)
+        coefficientFigures.note(largestBits, "invariant factors");
     return found;
 }
 
